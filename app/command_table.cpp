@@ -1,0 +1,45 @@
+#include "app/main_window.h"
+#include "app/shell.h"
+#include "render/present_scene.h"
+#include "resources/command_ids.h"
+
+namespace vorn {
+
+void DispatchCommand(Program& program, int id) {
+    switch (id) {
+        case ID_FILE_EXIT:
+            program.window.Send({platform::WM_CLOSE, 0, 0});
+            break;
+        case ID_OPERATION_STOP:
+            StopOperation(program);
+            break;
+        case ID_HELP_ABOUT:
+            ShowAbout(program);
+            break;
+        default:
+            // 3, 5, 25 and anything outside 1..39 are no commands.
+            break;
+    }
+}
+
+void StopOperation(Program& program) {
+    OperationFlags& flags = program.flags;
+    if (flags.flybyRunning) flags.flybyRunning = false;
+    if (program.mapView.drawing) flags.mapStop = true;
+    if (program.stage == ProgramStage::RayTraced) {
+        flags.rayTraceBusy = false;
+        flags.rayTraceStop = true;
+        PresentScene(program, program.window.ClientSurface());
+        program.window.ShowDrawing(program.window.ClientSurface().Bounds());
+        program.sceneIncomplete = true;
+    }
+}
+
+void ShowAbout(Program& program) {
+    program.window.MessageBox({"Vorn Version 3.03",
+                               "Vorn shows digital terrain as a map, a wireframe, a shaded scene or a flyby.\n"
+                               "Open a terrain file with File - Open; What Next? in the Help menu tells the next step.",
+                               platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::None});
+}
+
+}  // namespace vorn

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "flyby/flyby_parameters.h"
+#include "map/map_view.h"
+#include "map/scene_palette.h"
+#include "map/scene_selection.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+#include "render/projection_parameters.h"
+#include "render/work_lists.h"
+#include "terrain/elevation_grid.h"
+#include "terrain/matrix_format.h"
+#include "terrain/open_file.h"
+
+namespace vorn {
+
+// The main window's own numbers and drawing objects (pens and brushes are
+// the slots they draw with).
+struct MainWindow {
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
+    bool minimized = false;
+    std::int32_t charWidth = 0;
+    std::int32_t charHeight = 0;
+    std::uint8_t backgroundBrush = 0;
+    std::uint8_t whitePen = 0;
+    std::uint8_t blackPen = 0;
+    std::uint8_t wireframePenLow = 0;   // palette index 14
+    std::uint8_t wireframePenHigh = 0;  // palette index 134
+};
+
+// Where scene pictures are drawn before they are shown.
+struct SceneImage {
+    std::optional<platform::Surface> strip;  // screen width x 4
+    std::optional<platform::Surface> right;  // right-eye picture
+    std::optional<platform::Surface> left;   // left-eye or centre picture, wireframe, flyby frames
+};
+
+// How Stop Operation talks to the long loops.
+struct OperationFlags {
+    bool mapStop = false;
+    bool wireframeBusy = false;
+    bool rayTraceBusy = false;
+    bool rayTraceStop = false;
+    bool flybyRunning = false;
+};
+
+enum class ProgramStage : std::uint8_t { None = 0, OverheadMap = 1, Wireframe = 2, RayTraced = 3 };
+
+// The Scale window's rectangle on the screen, kept across close and reopen.
+struct ScaleWindowPlacement {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Every record of the program, one instance each, and the window it runs in.
+struct Program {
+    explicit Program(platform::Window& window) : window(window) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    platform::Window& window;
+    MainWindow mainWindow;
+    SceneImage sceneImage;
+    OperationFlags flags;
+    bool sceneIncomplete = false;
+    bool clientResized = false;
+    ProgramStage stage = ProgramStage::None;
+
+    ElevationGrid grid;
+    TerrainInfo terrain;
+    OpenFile openFile;
+    FileDialogRequest fileDialogRequest;
+    MatrixFormat matrixFormat;
+
+    SceneColours colours;
+    std::optional<ScenePalette> palettes;
+
+    MapView mapView;
+    SceneSelection selection;
+    FlybyPath flybyPath;
+    ScaleWindowPlacement scaleWindow;
+
+    ProjectionParameters projection;
+    ViewMode viewMode = ViewMode::Centre;
+    RenderWorkLists workLists;
+
+    FlybyParameters flyby;
+};
+
+}  // namespace vorn

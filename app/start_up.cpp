@@ -1,0 +1,99 @@
+#include "app/main_window.h"
+#include "app/menu_states.h"
+#include "app/shell.h"
+#include "terrain/open_file.h"
+
+namespace vorn {
+
+namespace {
+
+using platform::MessageBoxButtons;
+using platform::MessageBoxIcon;
+
+void Warn(Program& program, const char* text) {
+    program.window.MessageBox({"Vorn", text, MessageBoxButtons::Ok, MessageBoxIcon::Exclamation});
+}
+
+void CheckDevice(Program& program) {
+    const platform::DeviceCaps device = program.window.Device();
+    if ((device.version & 0xFFFF) < 4) Warn(program, "This program is designed for Windows 95.");
+    const int available = device.sizePalette - device.numReserved;
+    if (available > 0 && available < 236) Warn(program, "Not enough colors are avalable.");
+    if (device.sizePalette <= 0) Warn(program, "Use of more than 256 colors is not recommended.");
+}
+
+void PlaceScaleWindow(Program& program) {
+    const MainWindow& main = program.mainWindow;
+    ScaleWindowPlacement& scale = program.scaleWindow;
+    scale.left = 15 * main.charWidth;
+    scale.width = 15 * main.charWidth;
+    scale.height = 5 * main.charHeight + 236;
+    scale.top = (main.screenHeight - scale.height) / 2;
+}
+
+bool CreateSceneImages(Program& program) {
+    const int width = program.mainWindow.screenWidth;
+    const int height = program.mainWindow.screenHeight;
+    SceneImage& images = program.sceneImage;
+    images.strip = platform::Surface::Create(width, 4);
+    MainWindow& main = program.mainWindow;
+    main.backgroundBrush = platform::SlotOfIndex(kMapBackgroundIndex);
+    main.wireframePenHigh = platform::SlotOfIndex(134);
+    main.wireframePenLow = platform::SlotOfIndex(14);
+    if (!images.strip) return false;
+    images.right = platform::Surface::Create(width, height);
+    if (!images.right) return false;
+    images.left = platform::Surface::Create(width, height);
+    return images.left.has_value();
+}
+
+bool AllocateWorkLists(Program& program) {
+    RenderWorkLists& lists = program.workLists;
+    lists.rowList = platform::Block<std::byte>::Allocate(kSampleCount * kSampleCount * kListRecordBytes);
+    if (!lists.rowList) return false;
+    lists.pixelList = platform::Block<std::byte>::Allocate(kSampleCount * kListRecordBytes);
+    if (!lists.pixelList) return false;
+    lists.hitRecord = platform::Block<std::byte>::Allocate(kSampleCount * kListRecordBytes);
+    return lists.hitRecord.has_value();
+}
+
+}  // namespace
+
+void StartUp(Program& program) {
+    CheckDevice(program);
+    // Every file dialog starts from the same request: first filter, no directory.
+    program.fileDialogRequest = FileDialogRequest{};
+
+    const platform::Font& font = program.window.TextFont();
+    program.mainWindow.charHeight = font.CharHeight();
+    program.mainWindow.charWidth = font.CharWidth();
+    PlaceScaleWindow(program);
+
+    program.palettes = CreateScenePalettes(program.colours);
+    program.mainWindow.whitePen = program.window.NearestSlot({255, 255, 255});
+    program.mainWindow.blackPen = program.window.NearestSlot({0, 0, 0});
+
+    if (!CreateSceneImages(program) || !AllocateWorkLists(program)) {
+        ShowErrorBox(program, "Not Enough Memory");
+        // Releasing in reverse order what exists is the whole shut-down; it also posts the quit message.
+        ShutDown(program);
+        return;
+    }
+    SetStartUpMenus(program);
+}
+
+void ShutDown(Program& program) {
+    RenderWorkLists& lists = program.workLists;
+    lists.hitRecord.reset();
+    lists.pixelList.reset();
+    lists.rowList.reset();
+    program.sceneImage.left.reset();
+    program.sceneImage.right.reset();
+    program.sceneImage.strip.reset();
+    program.palettes.reset();
+    program.grid.FreeStores();
+    program.mapView.bitmap.reset();
+    program.window.PostQuit(0);
+}
+
+}  // namespace vorn

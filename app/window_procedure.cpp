@@ -1,0 +1,63 @@
+#include "app/main_window.h"
+
+namespace vorn {
+
+using namespace platform;
+
+LRESULT MainWindowProcedure(Program& program, const Message& message) {
+    switch (message.id) {
+        case WM_CREATE:
+            StartUp(program);
+            return 0;
+        case WM_DESTROY:
+            ShutDown(program);
+            return 0;
+        case WM_SIZE:
+            OnSize(program, message.wParam);
+            return 0;
+        case WM_PAINT:
+            OnPaint(program);
+            return 0;
+        case WM_NCRBUTTONUP:
+            // A right-button drag that left the client area ends here.
+            program.selection.rightDragging = false;
+            program.window.ReleaseCapture();
+            return 0;
+        case WM_KEYDOWN:
+            OnKeyDown(program, static_cast<int>(message.wParam));
+            return 0;
+        case WM_COMMAND:
+            DispatchCommand(program, LOWORD(message.wParam));
+            return 0;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            // Scrolling and the scene rectangle belong to the overhead map.
+            return 0;
+        case WM_QUERYNEWPALETTE:
+            OnQueryNewPalette(program);
+            return 0;
+        case WM_PALETTECHANGED:
+            return 0;
+        default:
+            return program.window.DefaultProcedure(message);
+    }
+}
+
+void OnKeyDown(Program& program, int virtualKey) {
+    if (virtualKey == VK_ESCAPE) DispatchCommand(program, 14);
+}
+
+void OnQueryNewPalette(Program& program) {
+    if (!program.palettes) return;
+    const platform::LogicalPalette& palette = program.stage == ProgramStage::OverheadMap
+                                                  ? program.palettes->map
+                                                  : program.palettes->Current();
+    if (program.window.RealisePalette(palette) > 0) program.window.Invalidate(false);
+}
+
+}  // namespace vorn

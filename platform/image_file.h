@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+
+namespace platform {
+
+// Saves an RGB picture, row after row from the top: PNG, or a 24-bit
+// uncompressed bitmap when the name ends in ".bmp". False when the file cannot be written.
+bool WriteImageFile(const std::string& path, int width, int height, const std::vector<Rgb>& pixels);
+
+}  // namespace platform

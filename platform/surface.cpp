@@ -1,0 +1,147 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+Surface::Surface(int width, int height, std::uint8_t fill) {
+    if (width <= 0 || height <= 0) return;
+    auto pixels = Block<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (!pixels) return;
+    pixels_ = std::move(*pixels);
+    width_ = width;
+    height_ = height;
+    if (fill != 0) std::fill(pixels_.data(), pixels_.data() + pixels_.size(), fill);
+}
+
+std::optional<Surface> Surface::Create(int width, int height, std::uint8_t fill) {
+    Surface surface(width, height, fill);
+    if (surface.Width() != std::max(width, 0) || surface.Height() != std::max(height, 0)) return std::nullopt;
+    return surface;
+}
+
+std::uint8_t Surface::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+}
+
+void Surface::SetPixel(int x, int y, std::uint8_t slot) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = slot;
+}
+
+void Surface::FillRect(Rect rect, std::uint8_t slot) {
+    const Rect clipped = Intersect(rect, Bounds());
+    for (int y = clipped.top; y < clipped.bottom; ++y) {
+        auto row = Row(y);
+        std::fill(row.begin() + clipped.left, row.begin() + clipped.right, slot);
+    }
+}
+
+void Surface::Line(Point from, Point to, std::uint8_t slot) {
+    // Bresenham, stepping along the major axis and stopping before the end point.
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int sx = from.x < to.x ? 1 : -1;
+    const int sy = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    Point p = from;
+    while (p != to) {
+        SetPixel(p.x, p.y, slot);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            p.x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            p.y += sy;
+        }
+    }
+}
+
+void Surface::Polyline(std::span<const Point> points, std::uint8_t slot) {
+    for (std::size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i], slot);
+}
+
+void Surface::Blit(int x, int y, int width, int height, const Surface& source, int sourceX, int sourceY,
+                   RasterOp op) {
+    // Clip against both surfaces, moving source and destination together.
+    const int shiftLeft = std::max({0, -x, -sourceX});
+    const int shiftTop = std::max({0, -y, -sourceY});
+    x += shiftLeft;
+    sourceX += shiftLeft;
+    width -= shiftLeft;
+    y += shiftTop;
+    sourceY += shiftTop;
+    height -= shiftTop;
+    width = std::min({width, width_ - x, source.width_ - sourceX});
+    height = std::min({height, height_ - y, source.height_ - sourceY});
+    if (width <= 0 || height <= 0) return;
+
+    // The source may be this very surface, so copy a row at a time through a buffer.
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(width));
+    const bool upward = &source == this && sourceY < y;
+    for (int i = 0; i < height; ++i) {
+        const int row = upward ? height - 1 - i : i;
+        const auto from = source.Row(sourceY + row).subspan(static_cast<std::size_t>(sourceX), buffer.size());
+        std::copy(from.begin(), from.end(), buffer.begin());
+        auto to = Row(y + row).subspan(static_cast<std::size_t>(x), buffer.size());
+        switch (op) {
+            case RasterOp::Copy:
+                std::copy(buffer.begin(), buffer.end(), to.begin());
+                break;
+            case RasterOp::Or:
+                for (std::size_t k = 0; k < buffer.size(); ++k) to[k] |= buffer[k];
+                break;
+            case RasterOp::Xor:
+                for (std::size_t k = 0; k < buffer.size(); ++k) to[k] ^= buffer[k];
+                break;
+        }
+    }
+}
+
+void Surface::Resize(int width, int height, std::uint8_t fill) {
+    Surface resized(width, height, fill);
+    resized.Blit(0, 0, width, height, *this, 0, 0);
+    *this = std::move(resized);
+}
+
+std::span<std::uint8_t> Surface::Row(int y) {
+    return pixels_.Span().subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
+                                                    static_cast<std::size_t>(width_));
+}
+
+std::span<const std::uint8_t> Surface::Row(int y) const {
+    return pixels_.Span().subspan(
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width_), static_cast<std::size_t>(width_));
+}
+
+std::vector<Rgb> ToColours(const Surface& surface, const SystemPalette& palette) {
+    std::vector<Rgb> colours;
+    colours.reserve(surface.Pixels().size());
+    for (const std::uint8_t slot : surface.Pixels()) colours.push_back(palette[slot]);
+    return colours;
+}
+
+std::vector<std::uint8_t> CaptureIndices(const Surface& surface, Rect rect, const LogicalPalette& palette,
+                                         const SystemPalette& system) {
+    const Rect clipped = Intersect(rect, surface.Bounds());
+    std::vector<std::uint8_t> indices;
+    indices.reserve(static_cast<std::size_t>(clipped.Width()) * static_cast<std::size_t>(clipped.Height()));
+    for (int y = clipped.top; y < clipped.bottom; ++y) {
+        for (int x = clipped.left; x < clipped.right; ++x) {
+            const int slot = surface.Pixel(x, y);
+            const int index = slot - kReservedAtEachEnd;
+            if (index >= 0 && index < palette.Size()) {
+                indices.push_back(static_cast<std::uint8_t>(index));
+            } else {
+                indices.push_back(static_cast<std::uint8_t>(palette.NearestIndex(system[slot])));
+            }
+        }
+    }
+    return indices;
+}
+
+}  // namespace platform

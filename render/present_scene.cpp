@@ -1,0 +1,42 @@
+#include "render/present_scene.h"
+
+namespace vorn {
+
+void CopySceneImages(const Program& program, platform::Surface& surface) {
+    const int width = program.mainWindow.clientWidth;
+    const int height = program.mainWindow.clientHeight;
+    const SceneImage& images = program.sceneImage;
+    if (!images.left || !images.right) return;
+    switch (program.viewMode) {
+        case ViewMode::Anaglyph:
+            surface.Blit(0, 0, width, height, *images.left, 0, 0, platform::RasterOp::Copy);
+            surface.Blit(0, 0, width, height, *images.right, 0, 0, platform::RasterOp::Or);
+            break;
+        case ViewMode::RightEye:
+            surface.Blit(0, 0, width, height, *images.right, 0, 0, platform::RasterOp::Copy);
+            break;
+        case ViewMode::LeftEye:
+        case ViewMode::Centre:
+            surface.Blit(0, 0, width, height, *images.left, 0, 0, platform::RasterOp::Copy);
+            break;
+    }
+}
+
+void PresentScene(Program& program, platform::Surface& surface) {
+    if (!program.palettes) return;
+    program.window.RealisePalette(program.palettes->Current());
+    CopySceneImages(program, surface);
+
+    const ProjectionParameters& projection = program.projection;
+    const MainWindow& main = program.mainWindow;
+    const bool anaglyphScale =
+        projection.colourScale == kRedBlueScale || projection.colourScale == kBlueRedScale;
+    const platform::TextStyle style{platform::SlotOfIndex(anaglyphScale ? 229 : kTextIndex),
+                                    platform::SlotOfIndex(kSkyIndex), platform::BackgroundMode::Transparent};
+    const int length = static_cast<int>(projection.legend.size());
+    const int x = (main.clientWidth - length * main.charWidth) / 2;
+    const int y = projection.projection == kFlybyCamera ? main.clientHeight - 2 * main.charHeight : 20;
+    program.window.TextFont().DrawText(surface, x, y, projection.legend, style);
+}
+
+}  // namespace vorn

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/program.h"
+#include "platform/surface.h"
+
+namespace vorn {
+
+// Copies the scene images to the surface by the view mode: an anaglyph is
+// the left image with the right one ORed over it.
+void CopySceneImages(const Program& program, platform::Surface& surface);
+
+// Shows the scene on a surface (the window or a memory picture) with the legend line.
+void PresentScene(Program& program, platform::Surface& surface);
+
+}  // namespace vorn

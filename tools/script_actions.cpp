@@ -1,0 +1,333 @@
+#include "tools/script_actions.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "app/main_window.h"
+#include "platform/image_file.h"
+#include "resources/command_ids.h"
+
+namespace vorn {
+
+using namespace platform;
+using headless::Quote;
+
+std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        // A word may be plain text, a quoted text, or plain text ending in one (ID="a b").
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            if (line[i] != '"') {
+                word += line[i++];
+                continue;
+            }
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size()) {
+                    const char escaped = line[i++];
+                    word += escaped == 'n' ? '\n' : escaped;
+                } else {
+                    word += c;
+                }
+            }
+            if (!closed) return std::nullopt;
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+const std::string& ScriptWord(const ScriptLine& line, std::size_t index) {
+    if (index >= line.words.size()) {
+        throw ScriptError("line " + std::to_string(line.number) + ": '" + line.words.front() + "' needs more words");
+    }
+    return line.words[index];
+}
+
+int ScriptNumber(const ScriptLine& line, std::size_t index) {
+    const std::string& word = ScriptWord(line, index);
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size()) {
+        throw ScriptError("line " + std::to_string(line.number) + ": '" + word + "' is not a number");
+    }
+    return value;
+}
+
+ScriptSession::ScriptSession(std::deque<ScriptLine> lines, std::ostream& out) : lines_(std::move(lines)), out_(out) {
+    // The screen and the display are set before the program starts.
+    while (!lines_.empty() && (lines_.front().words[0] == "screen" || lines_.front().words[0] == "device")) {
+        const ScriptLine line = std::move(lines_.front());
+        lines_.pop_front();
+        if (line.words[0] == "screen") {
+            host_ = headless::HeadlessHost({ScriptNumber(line, 1), ScriptNumber(line, 2)});
+        } else {
+            host_.SetDevice({ScriptNumber(line, 1), ScriptNumber(line, 2), static_cast<std::uint32_t>(ScriptNumber(line, 3))});
+        }
+    }
+}
+
+ScriptSession::~ScriptSession() = default;
+
+int ScriptSession::Run() {
+    std::string error;
+    font_ = Font::LoadDefault(&error);
+    if (!font_) throw ScriptError("cannot load the window font: " + error);
+    window_ = std::make_unique<Window>(host_, *font_);
+    program_ = std::make_unique<Program>(*window_);
+    host_.onLine = [this](const std::string& line) { Say(line); };
+    host_.nextInput = [this] { return NextInput(); };
+    host_.needAnswer = [this] { AnswerFromScript(); };
+    host_.onPump = [this] { OnPump(); };
+
+    CreateMainWindow(*program_);
+    const int code = RunMessageLoop(*program_);
+    Say("exit " + std::to_string(code));
+    return code;
+}
+
+void ScriptSession::Say(const std::string& text) { out_ << text << '\n' << std::flush; }
+
+bool ScriptSession::NextInput() {
+    while (!lines_.empty()) {
+        const ScriptLine line = std::move(lines_.front());
+        lines_.pop_front();
+        Perform(line);
+        if (window_->HasPending() || !window_->Exists()) return true;
+    }
+    return false;
+}
+
+void ScriptSession::AnswerFromScript() {
+    if (lines_.empty()) return;
+    const std::string& verb = lines_.front().words[0];
+    if (verb != "file" && verb != "dialog" && verb != "box") return;
+    const ScriptLine line = std::move(lines_.front());
+    lines_.pop_front();
+    Perform(line);
+}
+
+void ScriptSession::OnPump() {
+    ++pumps_;
+    for (auto it = pumpActions_.begin(); it != pumpActions_.end();) {
+        if (it->due == pumps_) {
+            const ScriptLine line = std::move(it->line);
+            it = pumpActions_.erase(it);
+            Perform(line);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ScriptSession::Perform(const ScriptLine& line) {
+    const std::string& verb = line.words[0];
+    if (verb == "command") return Command(line);
+    if (verb == "key") {
+        const std::string& name = ScriptWord(line, 1);
+        const int key = name == "Escape" ? VK_ESCAPE : name == "Left" ? VK_LEFT : name == "Right" ? VK_RIGHT
+                                                                                                   : ScriptNumber(line, 1);
+        return window_->Post({WM_KEYDOWN, static_cast<WPARAM>(key), 0});
+    }
+    if (verb == "mouse") return Mouse(line);
+    if (verb == "scroll") return Scroll(line);
+    if (verb == "resize") return window_->Resize({ScriptNumber(line, 1), ScriptNumber(line, 2)}, SIZE_RESTORED);
+    if (verb == "minimize") return window_->Resize(window_->ClientSize(), SIZE_MINIMIZED);
+    if (verb == "restore") return window_->Resize(window_->ClientSize(), SIZE_RESTORED);
+    if (verb == "file") {
+        const std::string& path = ScriptWord(line, 1);
+        if (path == "cancel") return host_.QueueFile(std::nullopt);
+        return host_.QueueFile(ChosenFile{path, std::filesystem::path(path).filename().string()});
+    }
+    if (verb == "dialog") return Dialog(line);
+    if (verb == "box") return host_.QueueBoxAnswer(ScriptWord(line, 1) == "ok" ? IDOK : IDCANCEL);
+    if (verb == "at-pump") {
+        ScriptLine later{line.number, {line.words.begin() + 2, line.words.end()}};
+        if (later.words.empty()) throw ScriptError("line " + std::to_string(line.number) + ": at-pump needs a line");
+        pumpActions_.push_back({pumps_ + ScriptNumber(line, 1), std::move(later)});
+        return;
+    }
+    if (verb == "print") return Print(line);
+    if (verb == "save-window") return SaveWindow(line);
+    if (verb == "save-grid") return SaveGrid(line);
+    if (verb == "quit") return Quit();
+    throw ScriptError("line " + std::to_string(line.number) + ": unknown action '" + verb + "'");
+}
+
+namespace {
+
+// The item of the given id and whether a person can reach it (it and every popup above it enabled).
+struct Reach {
+    const MenuItem* item = nullptr;
+    bool usable = false;
+};
+
+Reach Find(const std::vector<MenuItem>& items, int id, bool above) {
+    for (const auto& item : items) {
+        const bool usable = above && item.state == MenuState::Enabled;
+        if (item.IsPopup()) {
+            const Reach found = Find(item.popup, id, usable);
+            if (found.item != nullptr) return found;
+        } else if (!item.separator && item.id == id) {
+            return {&item, usable};
+        }
+    }
+    return {};
+}
+
+std::string StateWords(const MenuItem& item) {
+    return std::string(item.state == MenuState::Enabled ? "ENABLED" : "GRAYED") + (item.checked ? " CHECKED" : "");
+}
+
+void PrintMenus(const std::vector<MenuItem>& items, const std::string& path, bool top, std::ostream& out) {
+    for (const auto& item : items) {
+        if (item.separator) continue;
+        const std::string itemPath = path.empty() ? item.text : path + "/" + item.text;
+        if (item.IsPopup()) {
+            if (!top) out << "menu " << itemPath << ' ' << StateWords(item) << '\n';
+            PrintMenus(item.popup, itemPath, false, out);
+        } else {
+            const auto name = CommandName(item.id);
+            out << "menu " << (name ? std::string(*name) : std::to_string(item.id)) << ' ' << StateWords(item) << '\n';
+        }
+    }
+}
+
+}  // namespace
+
+void ScriptSession::Command(const ScriptLine& line) {
+    const std::string& word = ScriptWord(line, 1);
+    const auto named = CommandByName(word);
+    const int id = named ? *named : ScriptNumber(line, 1);
+    const Reach reach = Find(window_->GetMenu().Bar(), id, true);
+    if (reach.item != nullptr && !reach.usable) {
+        const auto name = CommandName(id);
+        Say("greyed " + (name ? std::string(*name) : std::to_string(id)));
+        return;
+    }
+    window_->Post({WM_COMMAND, MAKEWPARAM(id, 0), 0});
+}
+
+void ScriptSession::Mouse(const ScriptLine& line) {
+    const std::string& what = ScriptWord(line, 1);
+    if (what == "move") {
+        return window_->Post({WM_MOUSEMOVE, 0, MAKELPARAM(ScriptNumber(line, 2), ScriptNumber(line, 3))});
+    }
+    const bool left = ScriptWord(line, 2) == "left";
+    const LPARAM at = MAKELPARAM(ScriptNumber(line, 3), ScriptNumber(line, 4));
+    if (what == "down") {
+        return window_->Post({left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, left ? MK_LBUTTON : MK_RBUTTON, at});
+    }
+    if (what == "up") return window_->Post({left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, at});
+    throw ScriptError("line " + std::to_string(line.number) + ": mouse down|up|move");
+}
+
+void ScriptSession::Scroll(const ScriptLine& line) {
+    const std::uint32_t message = ScriptWord(line, 1) == "h" ? WM_HSCROLL : WM_VSCROLL;
+    const std::string& request = ScriptWord(line, 2);
+    int code = SB_LINEUP;
+    int position = 0;
+    if (request == "lineup") code = SB_LINEUP;
+    else if (request == "linedown") code = SB_LINEDOWN;
+    else if (request == "pageup") code = SB_PAGEUP;
+    else if (request == "pagedown") code = SB_PAGEDOWN;
+    else if (request == "thumb") {
+        code = SB_THUMBPOSITION;
+        position = ScriptNumber(line, 3);
+    } else {
+        throw ScriptError("line " + std::to_string(line.number) + ": unknown scroll request '" + request + "'");
+    }
+    window_->Post({message, MAKEWPARAM(code, position), 0});
+}
+
+void ScriptSession::Dialog(const ScriptLine& line) {
+    headless::DialogAnswer answer;
+    answer.templateName = ScriptWord(line, 1);
+    std::size_t i = 2;
+    for (; i + 1 < line.words.size(); ++i) {
+        const std::string& word = line.words[i];
+        if (word == "click") {
+            answer.actions.push_back(headless::Click{ScriptNumber(line, ++i)});
+        } else if (word == "slider" || word == "scrollbar") {
+            const int id = ScriptNumber(line, i + 1);
+            answer.actions.push_back(headless::MoveTo{id, ScriptNumber(line, i + 2)});
+            i += 2;
+        } else if (const auto equals = word.find('='); equals != std::string::npos) {
+            ScriptLine idWord{line.number, {word.substr(0, equals)}};
+            answer.actions.push_back(headless::SetText{ScriptNumber(idWord, 0), word.substr(equals + 1)});
+        } else {
+            throw ScriptError("line " + std::to_string(line.number) + ": unknown dialog action '" + word + "'");
+        }
+    }
+    const std::string& last = ScriptWord(line, i);
+    answer.button = last == "ok" ? IDOK : last == "cancel" ? IDCANCEL : ScriptNumber(line, i);
+    host_.QueueDialog(std::move(answer));
+}
+
+void ScriptSession::Print(const ScriptLine& line) {
+    const std::string& what = ScriptWord(line, 1);
+    if (what == "menus") {
+        PrintMenus(window_->GetMenu().Bar(), "", true, out_);
+        Say(std::string("menu SC_CLOSE ") + (window_->GetMenu().CloseState() == MenuState::Enabled ? "ENABLED" : "GRAYED"));
+    } else if (what == "stage") {
+        Say("stage " + std::to_string(static_cast<int>(program_->stage)));
+    } else if (what == "title") {
+        Say("title " + Quote(window_->Title()));
+    } else if (what == "client") {
+        Say("client " + std::to_string(program_->mainWindow.clientWidth) + " " +
+            std::to_string(program_->mainWindow.clientHeight));
+    } else {
+        throw ScriptError("line " + std::to_string(line.number) + ": cannot print '" + what + "'");
+    }
+}
+
+void ScriptSession::SaveWindow(const ScriptLine& line) {
+    const Surface& surface = window_->ClientSurface();
+    const auto colours = ToColours(surface, window_->SystemColours());
+    if (!WriteImageFile(ScriptWord(line, 1), surface.Width(), surface.Height(), colours)) {
+        throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + ScriptWord(line, 1));
+    }
+}
+
+void ScriptSession::SaveGrid(const ScriptLine& line) {
+    const ElevationGrid& grid = program_->grid;
+    const bool loaded = grid.LiveStore() != nullptr;
+    const int columns = loaded ? grid.columns : 0;
+    const int rows = loaded ? grid.rows : 0;
+    std::ofstream file(ScriptWord(line, 1), std::ios::binary);
+    std::vector<char> row(static_cast<std::size_t>(columns) * 2);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const auto value = static_cast<std::uint16_t>(grid.Height(x, y));
+            row[static_cast<std::size_t>(x) * 2] = static_cast<char>(value & 0xFF);
+            row[static_cast<std::size_t>(x) * 2 + 1] = static_cast<char>(value >> 8);
+        }
+        file.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    if (!file) throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + ScriptWord(line, 1));
+    Say("grid " + std::to_string(columns) + " " + std::to_string(rows));
+}
+
+void ScriptSession::Quit() {
+    if (window_->GetMenu().CloseState() != MenuState::Enabled) {
+        Say("greyed SC_CLOSE");
+        return;
+    }
+    window_->Post({WM_CLOSE, 0, 0});
+}
+
+}  // namespace vorn

@@ -1,0 +1,77 @@
+#include "tools/script_runner.h"
+
+#include <deque>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/main_window.h"
+#include "tools/script_actions.h"
+
+namespace vorn {
+
+int RunScript(std::istream& script, std::ostream& out, std::ostream& errors) {
+    std::deque<ScriptLine> lines;
+    std::string text;
+    int number = 0;
+    while (std::getline(script, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        auto words = SplitWords(text);
+        if (!words) {
+            errors << "line " << number << ": unbalanced quotes\n";
+            return 2;
+        }
+        if (words->empty() || words->front().starts_with("#")) continue;
+        lines.push_back({number, std::move(*words)});
+    }
+
+    try {
+        ScriptSession session(std::move(lines), out);
+        return session.Run();
+    } catch (const ScriptError& error) {
+        errors << error.what() << '\n';
+        return 2;
+    }
+}
+
+const char* ScriptHelp() {
+    return R"(usage: vorn-script FILE   (or - for standard input)
+
+Runs Vorn without a display, following FILE one action per line, and prints
+what the program shows. Lines:
+  # ...                               comment
+  screen W H                          before anything else: the screen size (default 1024 768)
+  device SIZEPALETTE RESERVED VERSION before anything else: what the display reports
+  command ID                          pick a menu item (a number or an ID_ name);
+                                      a greyed item prints "greyed ID_NAME"
+  key NAME                            Escape, Left, Right, or a virtual-key number
+  mouse down|up left|right X Y        mouse buttons, in client coordinates
+  mouse move X Y
+  scroll h|v lineup|linedown|pageup|pagedown
+  scroll h|v thumb POS                a scroll-bar request
+  resize W H | minimize | restore     change the client area
+  file PATH | file cancel             the answer to the next file dialog
+  dialog IDD_NAME [ID=TEXT]... [click ID]... [slider ID POS]... [scrollbar ID POS]... ok|cancel|ID
+                                      the answer to the next dialog from that template
+  box ok|cancel                       the answer to the next message box that asks a question
+  at-pump N LINE                      perform LINE at the N-th message pump from now
+  print menus|stage|title|client      print the state
+  save-window PATH                    the client area as PNG (BMP if PATH ends in .bmp)
+  save-grid PATH                      the heights, north row first, int16 little-endian;
+                                      prints "grid COLUMNS ROWS"
+  quit                                close the window as the close box does
+
+Answers (file, dialog, box) may stand before the action that needs them or
+right after it. Transcript lines:
+  box "CAPTION" "TEXT" OK|OKCANCEL EXCLAMATION|NONE, answer ok|cancel,
+  title "TEXT", file-dialog "TITLE" "PATH"|cancel,
+  dialog IDD_NAME "TITLE" ID="TEXT" ... checked=ID,..., dialog IDD_NAME unanswered,
+  menu ID_NAME|POPUP_PATH ENABLED|GRAYED [CHECKED], greyed ID_NAME,
+  stage N, client W H, grid COLUMNS ROWS, exit CODE
+)";
+}
+
+}  // namespace vorn
