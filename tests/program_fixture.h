@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/shell.h"
+#include "platform/font.h"
+#include "platform/headless/headless_host.h"
+#include "platform/window.h"
+#include "tools/script_runner.h"
+
+namespace vorn::testing {
+
+// The real program, started on a headless host, driven one step at a time.
+class RunningProgram {
+public:
+    explicit RunningProgram(platform::Size screen = {1024, 768}, const platform::DeviceCaps& device = {})
+        : host(screen) {
+        host.SetDevice(device);
+        std::string error;
+        font = platform::Font::LoadDefault(&error);
+        if (!font) throw std::runtime_error(error);
+        window = std::make_unique<platform::Window>(host, *font);
+        program = std::make_unique<Program>(*window);
+        CreateMainWindow(*program);
+        Settle();
+    }
+
+    // Serves every message that waits, as the message loop would between two actions of a person.
+    void Settle() {
+        platform::Message message;
+        while (window->Exists() && window->Peek(message) && message.id != platform::WM_QUIT) {
+            window->Dispatch(message);
+        }
+    }
+
+    // A menu pick or an internal command, run to completion.
+    void Command(int id) {
+        window->Post({platform::WM_COMMAND, platform::MAKEWPARAM(id, 0), 0});
+        Settle();
+    }
+
+    void Key(int virtualKey) {
+        window->Post({platform::WM_KEYDOWN, static_cast<platform::WPARAM>(virtualKey), 0});
+        Settle();
+    }
+
+    void Resize(int width, int height, platform::WPARAM type = platform::SIZE_RESTORED) {
+        window->Resize({width, height}, type);
+        Settle();
+    }
+
+    std::string LastBoxText() const { return host.Boxes().empty() ? std::string() : host.Boxes().back().text; }
+
+    platform::headless::HeadlessHost host;
+    std::unique_ptr<platform::Font> font;
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<Program> program;
+};
+
+// Runs a whole script in-process and returns its transcript.
+inline std::string RunScriptText(const std::string& script, int* exitCode = nullptr) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int code = RunScript(in, out, errors);
+    if (exitCode != nullptr) *exitCode = code;
+    return out.str() + errors.str();
+}
+
+}  // namespace vorn::testing
