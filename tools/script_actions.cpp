@@ -207,6 +207,25 @@ void PrintMenus(const std::vector<MenuItem>& items, const std::string& path, boo
     }
 }
 
+const LogicalPalette& NamedPalette(ScenePalette& palettes, const ScriptLine& line) {
+    const std::string& name = ScriptWord(line, 2);
+    if (name == "map") return palettes.map;
+    if (name == "scene") return palettes.scene;
+    if (name == "redBlue") return palettes.redBlue;
+    if (name == "blueRed") return palettes.blueRed;
+    if (name == "current") return palettes.Current();
+    throw ScriptError("line " + std::to_string(line.number) +
+                      ": print palette map|scene|redBlue|blueRed|current");
+}
+
+void PrintPalette(const LogicalPalette& palette, std::ostream& out) {
+    for (int index = 0; index < palette.Size(); ++index) {
+        const PaletteEntry& entry = palette.Entry(index);
+        out << index << ' ' << int{entry.red} << ' ' << int{entry.green} << ' ' << int{entry.blue} << '\n';
+    }
+    out << std::flush;
+}
+
 }  // namespace
 
 void ScriptSession::Command(const ScriptLine& line) {
@@ -287,6 +306,9 @@ void ScriptSession::Print(const ScriptLine& line) {
         Say("stage " + std::to_string(static_cast<int>(program_->stage)));
     } else if (what == "title") {
         Say("title " + Quote(window_->Title()));
+    } else if (what == "palette") {
+        if (!program_->palettes) throw ScriptError("line " + std::to_string(line.number) + ": no palettes");
+        PrintPalette(NamedPalette(*program_->palettes, line), out_);
     } else if (what == "client") {
         Say("client " + std::to_string(program_->mainWindow.clientWidth) + " " +
             std::to_string(program_->mainWindow.clientHeight));

@@ -59,6 +59,8 @@ what the program shows. Lines:
   box ok|cancel                       the answer to the next message box that asks a question
   at-pump N LINE                      perform LINE at the N-th message pump from now
   print menus|stage|title|client      print the state
+  print palette map|scene|redBlue|blueRed|current
+                                      one line per entry: INDEX R G B
   save-window PATH                    the client area as PNG (BMP if PATH ends in .bmp)
   save-grid PATH                      the heights, north row first, int16 little-endian;
                                       prints "grid COLUMNS ROWS"
