@@ -20,7 +20,7 @@ LRESULT MainWindowProcedure(Program& program, const Message& message) {
             return 0;
         case WM_NCRBUTTONUP:
             // A right-button drag that left the client area ends here.
-            program.selection.rightDragging = false;
+            program.selection.rotating = false;
             program.window.ReleaseCapture();
             return 0;
         case WM_KEYDOWN:

@@ -11,8 +11,7 @@ void ResetMapViewForLoad(Program& program) {
     program.mapView.areaFactor = 1;
     program.window.CheckMenuItem(ID_AREA_1X, true);
     program.window.CheckMenuItem(ID_AREA_4X, false);
-    program.selection.centreX = program.mainWindow.clientWidth / 2;
-    program.selection.centreY = program.mainWindow.clientHeight / 2;
+    program.selection.centre = {program.mainWindow.clientWidth / 2, program.mainWindow.clientHeight / 2};
 }
 
 void FreeTerrain(Program& program) { program.grid.FreeStores(); }
