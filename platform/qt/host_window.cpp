@@ -1,0 +1,100 @@
+#include "platform/qt/host_window.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <algorithm>
+
+#include "platform/window.h"
+
+namespace platform::qt {
+
+HostWindow::HostWindow(Window& window) : window_(window) {
+    auto* central = new QWidget(this);
+    auto* layout = new QGridLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    client_ = new ClientView(window, central);
+    layout->addWidget(client_, 0, 0);
+    scrollBars_ = std::make_unique<WindowScrollBars>(window, *layout);
+    setCentralWidget(central);
+    menu_ = std::make_unique<MenuMirror>(window, *menuBar());
+    setWindowTitle(QString::fromStdString(window.Title()));
+    const Size client = window.ClientSize();
+    client_->resize(client.width, client.height);
+}
+
+void HostWindow::ShowAtStart() {
+    ApplyPlacement();
+    showMaximized();
+    client_->setFocus();
+}
+
+void HostWindow::Mirror(WindowChange what) {
+    switch (what) {
+        case WindowChange::Title:
+            setWindowTitle(QString::fromStdString(window_.Title()));
+            break;
+        case WindowChange::Menu:
+            menu_->Update();
+            break;
+        case WindowChange::Cursor:
+            setCursor(window_.CurrentCursor() == Cursor::Wait ? Qt::WaitCursor : Qt::ArrowCursor);
+            break;
+        case WindowChange::ScrollBars:
+            scrollBars_->Update();
+            break;
+        case WindowChange::Capture:
+            MirrorCapture();
+            break;
+        case WindowChange::Placement:
+            ApplyPlacement();
+            break;
+        case WindowChange::Palette:
+            // Every pixel is a slot: new slot colours recolour the picture without drawing it again.
+            client_->repaint();
+            break;
+        case WindowChange::Modeless:
+            break;
+    }
+}
+
+void HostWindow::ApplyPlacement() {
+    const Rect& placement = window_.Placement();
+    if (isMinimized() || isMaximized()) showNormal();
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const int frameWidth = frame.width() - inner.width();
+    const int frameHeight = frame.height() - inner.height();
+    resize(std::max(placement.Width() - frameWidth, 1), std::max(placement.Height() - frameHeight, 1));
+    move(placement.left, placement.top);
+}
+
+void HostWindow::MirrorCapture() {
+    if (window_.HasCapture()) {
+        if (client_->isVisible() && QWidget::mouseGrabber() != client_) client_->grabMouse();
+    } else if (QWidget::mouseGrabber() == client_) {
+        client_->releaseMouse();
+    }
+}
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+    // The program decides whether and when the window goes; a greyed Close does nothing.
+    event->ignore();
+    if (window_.Exists() && window_.GetMenu().CloseState() == MenuState::Enabled)
+        window_.Post({WM_CLOSE, 0, 0});
+}
+
+void HostWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && window_.Exists()) {
+        const bool minimized = isMinimized();
+        if (minimized && !minimized_) {
+            window_.Resize({0, 0}, SIZE_MINIMIZED);
+        } else if (!minimized && minimized_) {
+            window_.Resize({client_->width(), client_->height()}, client_->SizeType());
+        }
+        minimized_ = minimized;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "platform/host.h"
+#include "platform/qt/client_view.h"
+#include "platform/qt/menu_mirror.h"
+#include "platform/qt/window_scroll_bars.h"
+
+namespace platform::qt {
+
+// The top-level window a person sees: title, menu bar, client area and the
+// two scroll bars, each mirroring the Window in front of the program.
+class HostWindow : public QMainWindow {
+public:
+    explicit HostWindow(Window& window);
+
+    ClientView& Client() { return *client_; }
+    // Shows the window maximised over its placement, as it is created.
+    void ShowAtStart();
+    void Mirror(WindowChange what);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The placement is the outer rectangle, frame and menu bar included.
+    void ApplyPlacement();
+    void MirrorCapture();
+
+    Window& window_;
+    ClientView* client_;
+    std::unique_ptr<WindowScrollBars> scrollBars_;
+    std::unique_ptr<MenuMirror> menu_;
+    bool minimized_ = false;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,66 @@
+#include "platform/qt/qt_host.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/qt/dialog_view.h"
+#include "platform/qt/modal_loop.h"
+#include "platform/qt/system_dialogs.h"
+#include "platform/window.h"
+
+namespace platform::qt {
+
+Size QtHost::ScreenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {640, 480};
+    return {screen->size().width(), screen->size().height()};
+}
+
+std::uint32_t QtHost::Milliseconds() {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void QtHost::Attach(Window& window) {
+    window_ = &window;
+    main_ = std::make_unique<HostWindow>(window);
+    main_->ShowAtStart();
+}
+
+void QtHost::WaitForInput() {
+    // One turn of the toolkit's loop; the window's Get asks again until a message is there.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtHost::Poll() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int QtHost::ShowMessageBox(const MessageBoxRequest& request) {
+    return qt::ShowMessageBox(*window_, main_.get(), request);
+}
+
+std::optional<ChosenFile> QtHost::ChooseFile(FileDialogKind kind, const FileDialogRequest& request) {
+    return qt::ChooseFile(*window_, main_.get(), kind, request);
+}
+
+void QtHost::RunModal(Dialog& dialog) {
+    DialogView view(dialog, main_.get());
+    view.show();
+    RunModalLoop(*window_, [&dialog] { return dialog.Ended(); });
+}
+
+void QtHost::WindowChanged(WindowChange what) {
+    if (main_ == nullptr) return;
+    main_->Mirror(what);
+    if (what == WindowChange::Modeless) modeless_.Sync(*window_, main_.get());
+    if (what == WindowChange::Palette) modeless_.Repaint();
+}
+
+void QtHost::SurfaceDrawn(const Rect& area) {
+    if (main_ == nullptr || area.Empty()) return;
+    main_->Client().repaint(area.left, area.top, area.Width(), area.Height());
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "platform/host.h"
+#include "platform/qt/host_window.h"
+#include "platform/qt/modeless_view.h"
+
+namespace platform::qt {
+
+// The desktop host: a Qt Widgets window mirroring the Window in front of the
+// program, with the toolkit's event loop as the source of messages. Needs a
+// QApplication for its whole life, and must outlive the Window it serves.
+class QtHost final : public Host {
+public:
+    QtHost() = default;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    Size ScreenSize() const override;
+    DeviceCaps Device() const override { return {}; }
+    std::uint32_t Milliseconds() override;
+
+    void Attach(Window& window) override;
+    void WaitForInput() override;
+    void Poll() override;
+
+    int ShowMessageBox(const MessageBoxRequest& request) override;
+    std::optional<ChosenFile> ChooseFile(FileDialogKind kind, const FileDialogRequest& request) override;
+    void RunModal(Dialog& dialog) override;
+
+    void WindowChanged(WindowChange what) override;
+    void SurfaceDrawn(const Rect& area) override;
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    Window* window_ = nullptr;
+    std::unique_ptr<HostWindow> main_;
+    // Declared after the main window that owns them, so they go first.
+    ModelessViews modeless_;
+};
+
+}  // namespace platform::qt

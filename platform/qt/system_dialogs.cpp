@@ -1,0 +1,96 @@
+#include "platform/qt/system_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/message.h"
+#include "platform/qt/file_filter.h"
+#include "platform/qt/modal_loop.h"
+
+namespace platform::qt {
+
+namespace {
+
+// Shows a dialog and waits until it is finished; answers its result, or
+// Rejected when the program quit meanwhile.
+int RunDialog(Window& window, QDialog& dialog) {
+    std::optional<int> result;
+    const auto connection =
+        QObject::connect(&dialog, &QDialog::finished, &dialog, [&result](int code) { result = code; });
+    dialog.setModal(true);
+    dialog.show();
+    RunModalLoop(window, [&result] { return result.has_value(); });
+    QObject::disconnect(connection);
+    dialog.hide();
+    return result.value_or(QDialog::Rejected);
+}
+
+bool AgreesToCreate(Window& window, QWidget* owner, const QString& path) {
+    QMessageBox box(
+        QMessageBox::Question, QFileInfo(path).fileName(),
+        QStringLiteral("The file %1 does not exist.\nCreate it?").arg(QDir::toNativeSeparators(path)),
+        QMessageBox::Yes | QMessageBox::No, owner);
+    box.setTextFormat(Qt::PlainText);
+    RunDialog(window, box);
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+void Configure(QFileDialog& dialog, FileDialogKind kind, const FileDialogRequest& request) {
+    const bool save = kind == FileDialogKind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    const bool mayName = save || (request.flags & OFN_CREATEPROMPT) != 0;
+    dialog.setFileMode(mayName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program's descriptions carry their patterns already.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (save && (request.flags & OFN_OVERWRITEPROMPT) == 0)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = NameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(request.filterIndex - 1, filters.front()));
+    }
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    // Every dialog starts without a proposed name, in the current directory.
+    dialog.setDirectory(QDir::currentPath());
+}
+
+}  // namespace
+
+int ShowMessageBox(Window& window, QWidget* owner, const MessageBoxRequest& request) {
+    QMessageBox box(owner);
+    box.setWindowTitle(QString::fromStdString(request.caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(request.text));
+    box.setIcon(request.icon == MessageBoxIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    QPushButton* cancel =
+        request.buttons == MessageBoxButtons::OkCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel != nullptr ? cancel : ok);
+    RunDialog(window, box);
+    if (box.clickedButton() == ok) return IDOK;
+    return cancel != nullptr ? IDCANCEL : IDOK;
+}
+
+std::optional<ChosenFile> ChooseFile(Window& window, QWidget* owner, FileDialogKind kind,
+                                     const FileDialogRequest& request) {
+    QFileDialog dialog(owner, QString::fromStdString(request.title));
+    Configure(dialog, kind, request);
+    for (;;) {
+        if (RunDialog(window, dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString path = dialog.selectedFiles().front();
+        const bool create = kind == FileDialogKind::Open && (request.flags & OFN_CREATEPROMPT) != 0;
+        if (!create || QFileInfo::exists(path) || AgreesToCreate(window, owner, path)) {
+            return ChosenFile{QFile::encodeName(QDir::toNativeSeparators(path)).toStdString(),
+                              QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
+        }
+    }
+}
+
+}  // namespace platform::qt
