@@ -20,9 +20,10 @@ namespace platform {
 enum class Cursor { Arrow, Wait };
 enum class ScrollBar { Horizontal, Vertical };
 
+// A window made with scroll bars starts with both shown, ranging 0..100.
 struct ScrollBarState {
     int minimum = 0;
-    int maximum = 0;
+    int maximum = 100;
     int position = 0;
     bool visible = true;
 };
