@@ -80,23 +80,27 @@ void Surface::Blit(int x, int y, int width, int height, const Surface& source, i
     height = std::min({height, height_ - y, source.height_ - sourceY});
     if (width <= 0 || height <= 0) return;
 
-    // The source may be this very surface, so copy a row at a time through a buffer.
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(width));
-    const bool upward = &source == this && sourceY < y;
+    // A surface blitted onto itself is copied a row at a time through a buffer.
+    const bool self = &source == this;
+    std::vector<std::uint8_t> buffer(self ? static_cast<std::size_t>(width) : 0);
+    const bool upward = self && sourceY < y;
     for (int i = 0; i < height; ++i) {
         const int row = upward ? height - 1 - i : i;
-        const auto from = source.Row(sourceY + row).subspan(static_cast<std::size_t>(sourceX), buffer.size());
-        std::copy(from.begin(), from.end(), buffer.begin());
-        auto to = Row(y + row).subspan(static_cast<std::size_t>(x), buffer.size());
+        auto from = source.Row(sourceY + row).subspan(static_cast<std::size_t>(sourceX), static_cast<std::size_t>(width));
+        if (self) {
+            std::copy(from.begin(), from.end(), buffer.begin());
+            from = buffer;
+        }
+        auto to = Row(y + row).subspan(static_cast<std::size_t>(x), static_cast<std::size_t>(width));
         switch (op) {
             case RasterOp::Copy:
-                std::copy(buffer.begin(), buffer.end(), to.begin());
+                std::copy(from.begin(), from.end(), to.begin());
                 break;
             case RasterOp::Or:
-                for (std::size_t k = 0; k < buffer.size(); ++k) to[k] |= buffer[k];
+                for (std::size_t k = 0; k < to.size(); ++k) to[k] |= from[k];
                 break;
             case RasterOp::Xor:
-                for (std::size_t k = 0; k < buffer.size(); ++k) to[k] ^= buffer[k];
+                for (std::size_t k = 0; k < to.size(); ++k) to[k] ^= from[k];
                 break;
         }
     }

@@ -70,6 +70,8 @@ bool Window::Get(Message& message) {
 LRESULT Window::Dispatch(const Message& message) {
     if (message.id == WM_QUIT) return 0;
     if (!Exists()) return 0;
+    // The class cursor comes back as soon as the mouse moves, as it does after a long operation's wait cursor.
+    if (message.id == WM_MOUSEMOVE && cursor_ != Cursor::Arrow) SetCursor(Cursor::Arrow);
     return procedure_(message);
 }
 
