@@ -61,8 +61,7 @@ bool AllocateWorkLists(Program& program) {
 
 void StartUp(Program& program) {
     CheckDevice(program);
-    // Every file dialog starts from the same request: first filter, no directory.
-    program.fileDialogRequest = FileDialogRequest{};
+    InitialiseFileDialogRequest(program);
 
     const platform::Font& font = program.window.TextFont();
     program.mainWindow.charHeight = font.CharHeight();
@@ -91,6 +90,7 @@ void ShutDown(Program& program) {
     program.sceneImage.right.reset();
     program.sceneImage.strip.reset();
     program.palettes.reset();
+    program.flybyPath.FreeArrays();
     program.grid.FreeStores();
     program.mapView.bitmap.reset();
     program.window.PostQuit(0);

@@ -1,0 +1,121 @@
+#include "terrain/data_matrix.h"
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ios>
+#include <utility>
+
+#include "terrain/matrix_conversion.h"
+
+namespace vorn {
+
+namespace {
+
+// Files say which byte order they use; the elements are read in the machine's own.
+static_assert(std::endian::native == std::endian::little);
+
+// Big-endian elements into the machine's order, in place.
+template <class Element>
+void ReverseBytes(std::span<std::byte> data) {
+    for (std::size_t at = 0; at + sizeof(Element) <= data.size(); at += sizeof(Element)) {
+        Element element;
+        std::memcpy(&element, data.data() + at, sizeof element);
+        if constexpr (sizeof(Element) == 2) {
+            element = static_cast<Element>(element << 8 | element >> 8);
+        } else {
+            element = (element << 24) | (element << 8 & 0x00FF0000u) | (element >> 8 & 0x0000FF00u) |
+                      (element >> 24);
+        }
+        std::memcpy(data.data() + at, &element, sizeof element);
+    }
+}
+
+template <class Rules>
+std::optional<GridStore> Convert(std::span<const std::byte> data, const MatrixFormat& format) {
+    const matrix::RawRows raw{data, static_cast<std::size_t>(format.columns), format.columns, format.rows};
+    return matrix::ConvertRows<Rules>(raw, format.missingValue, format.columnOrder, format.rowOrder);
+}
+
+}  // namespace
+
+std::string_view ProblemMessage(MatrixFormatProblem problem) {
+    switch (problem) {
+        case MatrixFormatProblem::IncorrectHorizontalUnits:
+            return "Incorrect Horizontal Units";
+        case MatrixFormatProblem::IncorrectRowColumn:
+            return "Incorrect Row & Column";
+        case MatrixFormatProblem::NegativeMissingValue:
+            return "Missing Data Point Cannot Be Negative";
+    }
+    return {};
+}
+
+std::optional<MatrixFormatProblem> CheckMatrixFormat(const MatrixFormat& format, std::uint64_t fileSize) {
+    if (format.rows <= 0 || format.columns <= 0) return MatrixFormatProblem::IncorrectRowColumn;
+    // Written so that a spacing that is not a number fails too.
+    if (!(format.gridSpacing > 0.0f)) return MatrixFormatProblem::IncorrectHorizontalUnits;
+    // At most (2^31 - 1)^2 x 4 + 2^32 - 1: exact in 64 bits.
+    if (MatrixDataBytes(format) + MatrixOffset(format) > fileSize)
+        return MatrixFormatProblem::IncorrectRowColumn;
+    const bool isUnsigned = format.format == kMatrixUInt16 || format.format == kMatrixUInt32;
+    if (isUnsigned && format.missingValue < 0) return MatrixFormatProblem::NegativeMissingValue;
+    return std::nullopt;
+}
+
+std::uint64_t MatrixOffset(const MatrixFormat& format) {
+    return static_cast<std::uint32_t>(format.offset);
+}
+
+std::uint64_t MatrixDataBytes(const MatrixFormat& format) {
+    if (format.rows <= 0 || format.columns <= 0) return 0;
+    return static_cast<std::uint64_t>(format.rows) * static_cast<std::uint64_t>(format.columns) *
+           static_cast<std::uint64_t>(MatrixElementSize(format.format));
+}
+
+bool IsLargeMatrix(const MatrixFormat& format) {
+    return static_cast<std::int64_t>(format.rows) * static_cast<std::int64_t>(format.columns) >
+           kLargeMatrixPoints;
+}
+
+std::optional<std::uint64_t> MatrixFileSize(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    if (!std::ifstream(path, std::ios::binary)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    return static_cast<std::uint64_t>(size);
+}
+
+bool ReadMatrixData(const std::string& path, std::uint64_t offset, std::span<std::byte> data) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    file.seekg(static_cast<std::streamoff>(offset));
+    file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    return true;
+}
+
+std::optional<GridStore> BuildMatrixStore(std::span<std::byte> data, const MatrixFormat& format) {
+    if (format.byteOrder == kBigEndian) {
+        if (MatrixElementSize(format.format) == 2) {
+            ReverseBytes<std::uint16_t>(data);
+        } else {
+            ReverseBytes<std::uint32_t>(data);
+        }
+    }
+    switch (format.format) {
+        case kMatrixUInt16:
+            return Convert<matrix::UInt16Rules>(data, format);
+        case kMatrixInt32:
+            return Convert<matrix::Int32Rules>(data, format);
+        case kMatrixUInt32:
+            return Convert<matrix::UInt32Rules>(data, format);
+        case kMatrixFloat32:
+            return Convert<matrix::Float32Rules>(data, format);
+        default:
+            return Convert<matrix::Int16Rules>(data, format);
+    }
+}
+
+}  // namespace vorn

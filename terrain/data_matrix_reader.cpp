@@ -1,0 +1,68 @@
+#include "terrain/data_matrix_reader.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "app/shell.h"
+#include "platform/memory.h"
+#include "terrain/data_matrix.h"
+#include "terrain/matrix_dialog.h"
+#include "terrain/matrix_normalise.h"
+#include "terrain/reader_contract.h"
+
+namespace vorn {
+
+namespace {
+
+// Shows the dialog until its description fits the file; false when the person cancels.
+bool AskForFittingFormat(Program& program, std::uint64_t fileSize) {
+    while (ShowMatrixFormatDialog(program)) {
+        const auto problem = CheckMatrixFormat(program.matrixFormat, fileSize);
+        if (!problem) return true;
+        ShowErrorBox(program, ProblemMessage(*problem));
+    }
+    return false;
+}
+
+}  // namespace
+
+void LoadDataMatrix(Program& program) {
+    const std::string& path = program.openFile.path;
+    const std::optional<std::uint64_t> fileSize = MatrixFileSize(path);
+    if (!fileSize) {
+        ShowErrorBox(program, "Cannot Open Matrix");
+        return;
+    }
+    if (!AskForFittingFormat(program, *fileSize)) return;
+    const MatrixFormat format = program.matrixFormat;
+    if (IsLargeMatrix(format) && !AskOkCancel(program, "Long Computation Required for Large Map")) return;
+
+    program.terrain.heightUnit = format.heightUnit;
+    program.terrain.gridSpacing = format.gridSpacing;
+    ResetMapViewForLoad(program);
+    ResetProjectionForLoad(program.projection);
+    program.grid.sourceKind = SourceKind::DataMatrix;
+    FreeTerrain(program);
+    ShowStatusLine(program, "      Building Matrix ... ");
+
+    // The whole matrix in one block, read in one go; it lives only until the store is filled.
+    auto data = platform::Block<std::byte>::Allocate(MatrixDataBytes(format));
+    if (!data) {
+        ShowErrorBox(program, "Not Enough Memory");
+        return;
+    }
+    if (!ReadMatrixData(path, MatrixOffset(format), data->Span())) {
+        ShowErrorBox(program, "Cannot Open Matrix");
+        return;
+    }
+    auto store = BuildMatrixStore(data->Span(), format);
+    data->Reset();
+    if (!store) {
+        ShowErrorBox(program, "Not Enough Memory");
+        return;
+    }
+    FinishMatrixLoad(program, std::move(*store));
+}
+
+}  // namespace vorn

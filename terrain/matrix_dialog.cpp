@@ -1,0 +1,216 @@
+#include "terrain/matrix_dialog.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "platform/message.h"
+#include "resources/resources.h"
+
+namespace vorn {
+
+namespace {
+
+using platform::Dialog;
+using platform::Message;
+
+constexpr int kSpacingEdit = 1023;
+// A typed spacing counts only as far as the edit is wide.
+constexpr std::size_t kSpacingCharacters = 5;
+
+// Each group of radio buttons and the field its choice goes to.
+struct RadioGroup {
+    int first;
+    int last;
+    std::int32_t MatrixFormat::*field;
+};
+
+constexpr RadioGroup kRadioGroups[] = {
+    {kMatrixInt16, kMatrixFloat32, &MatrixFormat::format},
+    {kLittleEndian, kBigEndian, &MatrixFormat::byteOrder},
+    {kHorizontalMetres, kHorizontalFeet, &MatrixFormat::horizontalUnits},
+    {kVerticalMetres, kVerticalFeet, &MatrixFormat::verticalUnits},
+    {kWestToEast, kEastToWest, &MatrixFormat::columnOrder},
+    {kNorthToSouth, kSouthToNorth, &MatrixFormat::rowOrder},
+};
+
+enum class Sign { Unsigned, Signed };
+
+// The edits that hold whole numbers.
+struct IntegerEdit {
+    int id;
+    std::int32_t MatrixFormat::*field;
+    Sign sign;
+};
+
+constexpr IntegerEdit kIntegerEdits[] = {
+    {1022, &MatrixFormat::rows, Sign::Unsigned},
+    {1021, &MatrixFormat::columns, Sign::Unsigned},
+    {1029, &MatrixFormat::offset, Sign::Unsigned},
+    {1030, &MatrixFormat::missingValue, Sign::Signed},
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A whole number as an edit gives it to the program: blanks around it are
+// ignored; anything else that is not a digit, or a value beyond the 32 bits,
+// makes it 0. An unsigned number above 2^31 - 1 keeps its bits in the field.
+std::int32_t IntegerFromText(std::string_view text, Sign sign) {
+    text = TrimBlanks(text);
+    const bool negative = sign == Sign::Signed && !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.front() == '-' || text.front() == '+') return 0;
+    std::uint32_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error != std::errc{} || end != text.data() + text.size()) return 0;
+    if (sign == Sign::Unsigned) return static_cast<std::int32_t>(magnitude);
+    const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
+    if (magnitude > limit) return 0;
+    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+std::string IntegerText(std::int32_t value, Sign sign) {
+    if (sign == Sign::Unsigned) return std::to_string(static_cast<std::uint32_t>(value));
+    return std::to_string(value);
+}
+
+// The longest start of the text that reads as a decimal number: sign,
+// digits with an optional point, and an exponent only when digits follow it.
+std::string_view DecimalPrefix(std::string_view text) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        return at - from;
+    };
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t mantissaDigits = digits();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0) return {};
+    const std::size_t mantissaEnd = at;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        if (digits() == 0) at = mantissaEnd;
+    }
+    return text.substr(0, at);
+}
+
+class MatrixFormatEditor {
+public:
+    MatrixFormatEditor(MatrixFormat& format, platform::Point position)
+        : format_(&format), position_(position) {}
+
+    bool operator()(Dialog& dialog, const Message& message) {
+        if (message.id == platform::WM_INITDIALOG) {
+            Initialise(dialog);
+            return true;
+        }
+        if (message.id == platform::WM_COMMAND) return Command(dialog, platform::LOWORD(message.wParam));
+        return false;
+    }
+
+private:
+    void Initialise(Dialog& dialog) {
+        working_ = *format_;
+        dialog.screenPosition = position_;
+        for (const RadioGroup& group : kRadioGroups) {
+            dialog.CheckRadioButton(group.first, group.last, working_.*group.field);
+        }
+        // The edits report the program's own filling as changes; those must not
+        // read the shown text back, or the four-digit spacing would replace the value.
+        filling_ = true;
+        for (const IntegerEdit& edit : kIntegerEdits) {
+            dialog.SetItemText(edit.id, IntegerText(working_.*edit.field, edit.sign));
+        }
+        dialog.SetItemText(kSpacingEdit, SpacingText(working_.gridSpacing));
+        filling_ = false;
+    }
+
+    bool Command(Dialog& dialog, int id) {
+        if (id == platform::IDOK) {
+            *format_ = working_;
+            dialog.End(1);
+            return true;
+        }
+        if (id == platform::IDCANCEL) {
+            dialog.End(0);
+            return true;
+        }
+        if (id == kSpacingEdit) {
+            if (!filling_) working_.gridSpacing = SpacingFromText(dialog.ItemText(id));
+            return true;
+        }
+        for (const IntegerEdit& edit : kIntegerEdits) {
+            if (edit.id != id) continue;
+            if (!filling_) working_.*edit.field = IntegerFromText(dialog.ItemText(id), edit.sign);
+            return true;
+        }
+        const platform::ControlTemplate* control = dialog.Template().Control(id);
+        if (control == nullptr || control->kind != platform::ControlKind::RadioButton) return false;
+        for (const RadioGroup& group : kRadioGroups) {
+            if (id < group.first || id > group.last) continue;
+            working_.*group.field = id;
+            dialog.CheckRadioButton(group.first, group.last, id);
+            return true;
+        }
+        return false;
+    }
+
+    MatrixFormat* format_;
+    platform::Point position_;
+    MatrixFormat working_;
+    bool filling_ = false;
+};
+
+// Where a dialog stands when centred on the screen: its size in pixels
+// comes from dialog units through the font's character cell.
+platform::Point CentredOnScreen(const platform::DialogTemplate& source, const MainWindow& main) {
+    const int width = source.bounds.Width() * main.charWidth / 4;
+    const int height = source.bounds.Height() * main.charHeight / 8;
+    return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};
+}
+
+}  // namespace
+
+std::string SpacingText(float spacing) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, spacing, std::chars_format::general, 4);
+    return std::string(text, result.ptr);
+}
+
+float SpacingFromText(std::string_view text) {
+    text = text.substr(0, kSpacingCharacters);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    std::string_view number = DecimalPrefix(text);
+    // The conversion below takes no plus sign.
+    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+    float spacing = 0.0f;
+    // Out of the float range the spacing stays 0, which the checks refuse.
+    std::from_chars(number.data(), number.data() + number.size(), spacing);
+    return spacing;
+}
+
+platform::Dialog::Procedure MatrixFormatDialogProcedure(MatrixFormat& format, platform::Point position) {
+    return MatrixFormatEditor(format, position);
+}
+
+bool ShowMatrixFormatDialog(Program& program) {
+    const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG1");
+    const platform::Point position = CentredOnScreen(source, program.mainWindow);
+    return program.window.DialogBox(source, MatrixFormatDialogProcedure(program.matrixFormat, position)) == 1;
+}
+
+}  // namespace vorn

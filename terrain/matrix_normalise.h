@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/program.h"
+#include "platform/memory.h"
+#include "terrain/elevation_grid.h"
+
+// The last stage of every matrix load, shared by the data matrix and the
+// elevation chart readers.
+namespace vorn {
+
+// The lowest and highest stored height before the shift.
+struct HeightRange {
+    std::int16_t lowest = 0;
+    std::int16_t highest = 0;
+};
+
+// Scans the store from its first height for the lowest and highest, then
+// shifts every height by the lowest (in 16-bit arithmetic) so that it becomes 0.
+HeightRange ShiftToLowest(GridStore& store);
+
+// Where the rows of a work block lie: row r is the `columns` samples that
+// start at `first` + r x `stride`.
+struct WorkBlockRows {
+    std::size_t first = 0;
+    std::size_t stride = 0;
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+};
+
+// The matrix normalisation of 16-bit samples in native byte order, rows in
+// file order: the missing value, orders and units come from MatrixFormat,
+// the spacing and height unit from TerrainInfo. The work block is freed as
+// soon as the store is filled; then the terrain goes to the map. Without
+// memory for the store: "Not Enough Memory", and no terrain.
+void NormaliseMatrix(Program& program, platform::Block<std::int16_t> workBlock, const WorkBlockRows& rows);
+
+// What every matrix load does once its store is filled: the empty legend,
+// the shift to the lowest height, every TerrainInfo number, the flyby
+// altitude, and the hand-over to the map.
+void FinishMatrixLoad(Program& program, GridStore store);
+
+}  // namespace vorn

@@ -1,0 +1,101 @@
+#include "terrain/open_file.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/program.h"
+#include "app/shell.h"
+#include "resources/command_ids.h"
+
+namespace vorn {
+
+namespace {
+
+using platform::FileDialogKind;
+
+struct FileDialog {
+    FileDialogKind kind;
+    std::string_view filter;
+    std::string_view title;
+    unsigned flags;
+    std::string_view defaultExtension;
+};
+
+constexpr FileDialog kOpenTerrain{
+    FileDialogKind::Open,
+    "USGS DEM (*.dem)|*.dem|USGS DCW (*.bil)|*.bil|NASA Mars DTM (*.img)|*.img|Data Matrix (*.*)|*.*|"
+    "All Files (*.*)|*.*|",
+    "Open DEM File", platform::OFN_CREATEPROMPT, ""};
+constexpr FileDialog kOpenFlyby{FileDialogKind::Open, "Flyby Files (*.FLY)|*.fly|All Files (*.*)|*.*||",
+                                "Open Flyby File", platform::OFN_CREATEPROMPT, "fly"};
+constexpr FileDialog kSaveBitmap{FileDialogKind::Save, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*||",
+                                 "Save Windows Bitmap File", platform::OFN_OVERWRITEPROMPT, "bmp"};
+constexpr FileDialog kSaveFlyby{FileDialogKind::Save, "Flyby Files (*.fly)|*.fly|All Files (*.*)|*.*||",
+                                "Save Vorn Flyby File", platform::OFN_OVERWRITEPROMPT, "fly"};
+
+// The system's dialog refuses a name its buffers cannot hold, terminating NUL included.
+bool FitsNameBuffers(const platform::ChosenFile& chosen) {
+    return !chosen.path.empty() && chosen.path.size() < kPathCapacity && chosen.title.size() < kTitleCapacity;
+}
+
+bool ShowFileDialog(Program& program, const FileDialog& dialog) {
+    FileDialogRequest& request = program.fileDialogRequest;
+    request.filter = DialogFilter(dialog.filter);
+    request.title = dialog.title;
+    request.flags = dialog.flags;
+    request.defaultExtension = dialog.defaultExtension;
+    // Every dialog starts without a proposed name, even if it is then cancelled.
+    program.openFile.path.clear();
+    program.openFile.title.clear();
+    const std::optional<platform::ChosenFile> chosen = program.window.ChooseFile(dialog.kind, request);
+    if (!chosen || !FitsNameBuffers(*chosen)) return false;
+    program.openFile.path = chosen->path;
+    program.openFile.title = chosen->title;
+    return true;
+}
+
+}  // namespace
+
+void InitialiseFileDialogRequest(Program& program) {
+    // No filter, title, flags or default extension until a dialog sets them; filter index 1.
+    program.fileDialogRequest = FileDialogRequest{};
+}
+
+bool ChooseTerrainFile(Program& program) {
+    return ShowFileDialog(program, kOpenTerrain);
+}
+bool ChooseFlybyFile(Program& program) {
+    return ShowFileDialog(program, kOpenFlyby);
+}
+bool ChooseBitmapSaveFile(Program& program) {
+    return ShowFileDialog(program, kSaveBitmap);
+}
+bool ChooseFlybySaveFile(Program& program) {
+    return ShowFileDialog(program, kSaveFlyby);
+}
+
+std::string DialogFilter(std::string_view barred) {
+    std::string filter(barred);
+    filter.push_back('\0');
+    std::replace(filter.begin(), filter.end(), '|', '\0');
+    return filter;
+}
+
+int ReaderCommandFor(std::string_view title) {
+    const std::size_t dot = title.find('.');
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view{} : title.substr(dot, 4);
+    if (extension == ".dem") return ID_LOAD_DEM;
+    if (extension == ".img") return ID_LOAD_MARS;
+    if (extension == ".bil") return ID_LOAD_DCW;
+    return ID_LOAD_MATRIX;
+}
+
+void OpenTerrainFile(Program& program) {
+    if (!ChooseTerrainFile(program)) return;
+    PumpMessages(program);
+    program.flyby.tiltInitialised = false;
+    SendCommand(program, ReaderCommandFor(program.openFile.title));
+}
+
+}  // namespace vorn

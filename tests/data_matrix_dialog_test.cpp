@@ -1,0 +1,222 @@
+// The "Matrix Data Format" dialog: what it shows when it opens, how typing
+// and clicking change its working copy, and what OK and Cancel leave behind.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/message.h"
+#include "resources/resources.h"
+#include "terrain/matrix_dialog.h"
+#include "terrain/matrix_format.h"
+
+namespace vorn {
+namespace {
+
+using platform::Dialog;
+
+// A dialog on the real template, opened over `format` as the program opens it.
+class OpenDialog {
+public:
+    explicit OpenDialog(MatrixFormat& format, platform::Point position = {})
+        : dialog_(*FindDialogTemplate("IDD_DIALOG1"), MatrixFormatDialogProcedure(format, position)) {
+        dialog_.Send({platform::WM_INITDIALOG, 0, 0});
+    }
+    Dialog* operator->() { return &dialog_; }
+    Dialog& operator*() { return dialog_; }
+
+private:
+    Dialog dialog_;
+};
+
+std::vector<int> CheckedRadios(const Dialog& dialog) {
+    std::vector<int> checked;
+    for (const auto& control : dialog.Template().controls) {
+        if (control.kind == platform::ControlKind::RadioButton && dialog.IsChecked(control.id)) {
+            checked.push_back(control.id);
+        }
+    }
+    return checked;
+}
+
+constexpr int kColumns = 1021;
+constexpr int kRows = 1022;
+constexpr int kSpacing = 1023;
+constexpr int kOffset = 1029;
+constexpr int kMissing = 1030;
+
+TEST(MatrixDialogOpening, ShowsTheDefaults) {
+    MatrixFormat format;
+    OpenDialog dialog(format);
+    EXPECT_EQ(CheckedRadios(*dialog), (std::vector<int>{1010, 1031, 1033, 1035, 1024, 1027}));
+    EXPECT_EQ(dialog->ItemText(kRows), "0");
+    EXPECT_EQ(dialog->ItemText(kColumns), "0");
+    EXPECT_EQ(dialog->ItemText(kOffset), "0");
+    EXPECT_EQ(dialog->ItemText(kMissing), "0");
+    EXPECT_EQ(dialog->ItemText(kSpacing), "0");
+    EXPECT_FALSE(dialog->Ended());
+}
+
+TEST(MatrixDialogOpening, ShowsTheLastValuesOneRadioPerGroup) {
+    MatrixFormat format;
+    format.format = kMatrixFloat32;
+    format.byteOrder = kBigEndian;
+    format.columnOrder = kEastToWest;
+    format.rowOrder = kSouthToNorth;
+    format.horizontalUnits = kHorizontalFeet;
+    format.verticalUnits = kVerticalFeet;
+    format.rows = 1201;
+    format.columns = 1200;
+    format.offset = -1;  // typed as 4294967295
+    format.missingValue = -9999;
+    OpenDialog dialog(format);
+    EXPECT_EQ(CheckedRadios(*dialog), (std::vector<int>{1020, 1032, 1034, 1036, 1025, 1028}));
+    EXPECT_EQ(dialog->ItemText(kRows), "1201");
+    EXPECT_EQ(dialog->ItemText(kColumns), "1200");
+    EXPECT_EQ(dialog->ItemText(kOffset), "4294967295");
+    EXPECT_EQ(dialog->ItemText(kMissing), "-9999");
+}
+
+TEST(MatrixDialogOpening, StandsWhereItIsPlaced) {
+    MatrixFormat format;
+    OpenDialog dialog(format, {12, 34});
+    EXPECT_EQ(dialog->screenPosition, (platform::Point{12, 34}));
+}
+
+TEST(MatrixDialogSpacing, ShownWithFourSignificantDigits) {
+    const std::vector<std::pair<float, std::string>> cases{
+        {30.0f, "30"},       {0.5f, "0.5"},       {12.345f, "12.35"},       {1000.25f, "1000"},
+        {0.0001f, "0.0001"}, {0.00001f, "1e-05"}, {123456.0f, "1.235e+05"}, {0.0f, "0"},
+    };
+    for (const auto& [spacing, text] : cases) {
+        SCOPED_TRACE(spacing);
+        EXPECT_EQ(SpacingText(spacing), text);
+        MatrixFormat format;
+        format.gridSpacing = spacing;
+        OpenDialog dialog(format);
+        EXPECT_EQ(dialog->ItemText(kSpacing), text);
+    }
+}
+
+TEST(MatrixDialogSpacing, TypedSpacingCountsFiveCharacters) {
+    const std::vector<std::pair<std::string, float>> cases{
+        {"1000.5", 1000.0f}, {"30", 30.0f},    {"12345678", 12345.0f}, {" 2.5", 2.5f},
+        {"2.5km", 2.5f},     {"1e3", 1000.0f}, {"1e", 1.0f},           {".5", 0.5f},
+        {"-4", -4.0f},       {"+7", 7.0f},     {"abc", 0.0f},          {"", 0.0f},
+        {".", 0.0f},         {"9e99", 0.0f},   {"inf", 0.0f},          {"nan", 0.0f},
+        {"0x10", 0.0f},      {"1.5e+2", 1.5f},
+    };
+    for (const auto& [text, spacing] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(SpacingFromText(text), spacing);
+    }
+}
+
+// The program's own filling of the edits must not read the four-digit text back into the value.
+TEST(MatrixDialogSpacing, OpeningAndConfirmingKeepsTheValue) {
+    MatrixFormat format;
+    format.gridSpacing = 12345.0f;
+    OpenDialog dialog(format);
+    EXPECT_EQ(dialog->ItemText(kSpacing), "1.234e+04");
+    dialog->UserClicks(platform::IDOK);
+    EXPECT_EQ(format.gridSpacing, 12345.0f);
+}
+
+TEST(MatrixDialogTyping, EveryChangeIsReadAtOnce) {
+    MatrixFormat format;
+    OpenDialog dialog(format);
+    dialog->UserSetsText(kRows, "25");
+    dialog->UserSetsText(kColumns, "40");
+    dialog->UserSetsText(kOffset, "128");
+    dialog->UserSetsText(kMissing, "-32767");
+    dialog->UserSetsText(kSpacing, "1000.5");
+    dialog->UserClicks(platform::IDOK);
+    EXPECT_TRUE(dialog->Ended());
+    EXPECT_EQ(dialog->Result(), 1);
+    EXPECT_EQ(format.rows, 25);
+    EXPECT_EQ(format.columns, 40);
+    EXPECT_EQ(format.offset, 128);
+    EXPECT_EQ(format.missingValue, -32767);
+    EXPECT_EQ(format.gridSpacing, 1000.0f);
+}
+
+TEST(MatrixDialogTyping, WholeNumbersAsTheEditsGiveThem) {
+    struct Case {
+        int id;
+        std::string text;
+        std::int32_t expected;
+    };
+    const std::vector<Case> cases{
+        {kRows, " 42 ", 42},
+        {kRows, "12abc", 0},
+        {kRows, "-5", 0},
+        {kRows, "+5", 0},
+        {kRows, "", 0},
+        {kOffset, "4294967295", -1},
+        {kOffset, "4294967296", 0},
+        {kMissing, "-5", -5},
+        {kMissing, "2147483647", 2147483647},
+        {kMissing, "2147483648", 0},
+        {kMissing, "-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {kMissing, "-", 0},
+        {kMissing, "--5", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        MatrixFormat format;
+        format.rows = 7;
+        format.offset = 7;
+        format.missingValue = 7;
+        OpenDialog dialog(format);
+        dialog->UserSetsText(test.id, test.text);
+        dialog->UserClicks(platform::IDOK);
+        const std::int32_t value = test.id == kRows     ? format.rows
+                                   : test.id == kOffset ? format.offset
+                                                        : format.missingValue;
+        EXPECT_EQ(value, test.expected);
+    }
+}
+
+TEST(MatrixDialogTyping, RadioClickRecordsItsGroup) {
+    MatrixFormat format;
+    OpenDialog dialog(format);
+    for (const int id : {1017, 1032, 1034, 1036, 1025, 1028}) dialog->UserClicks(id);
+    EXPECT_EQ(CheckedRadios(*dialog), (std::vector<int>{1017, 1032, 1034, 1036, 1025, 1028}));
+    dialog->UserClicks(1019);
+    EXPECT_EQ(CheckedRadios(*dialog), (std::vector<int>{1019, 1032, 1034, 1036, 1025, 1028}));
+    dialog->UserClicks(platform::IDOK);
+    EXPECT_EQ(format.format, kMatrixUInt32);
+    EXPECT_EQ(format.byteOrder, kBigEndian);
+    EXPECT_EQ(format.columnOrder, kEastToWest);
+    EXPECT_EQ(format.rowOrder, kSouthToNorth);
+    EXPECT_EQ(format.horizontalUnits, kHorizontalFeet);
+    EXPECT_EQ(format.verticalUnits, kVerticalFeet);
+}
+
+TEST(MatrixDialogClosing, CancelChangesNothing) {
+    MatrixFormat format;
+    format.rows = 3;
+    OpenDialog dialog(format);
+    dialog->UserSetsText(kRows, "99");
+    dialog->UserClicks(1020);
+    dialog->UserClicks(platform::IDCANCEL);
+    EXPECT_TRUE(dialog->Ended());
+    EXPECT_EQ(dialog->Result(), 0);
+    EXPECT_EQ(format.rows, 3);
+    EXPECT_EQ(format.format, kMatrixInt16);
+}
+
+TEST(MatrixDialogClosing, HeightUnitIsKept) {
+    MatrixFormat format;
+    format.heightUnit = 0.5f;
+    OpenDialog dialog(format);
+    dialog->UserClicks(platform::IDOK);
+    EXPECT_EQ(format.heightUnit, 0.5f);
+}
+
+}  // namespace
+}  // namespace vorn
