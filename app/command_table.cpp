@@ -1,17 +1,58 @@
 #include "app/main_window.h"
 #include "app/shell.h"
+#include "app/what_next.h"
+#include "map/area_commands.h"
+#include "map/flyby_map_command.h"
+#include "map/overhead_map.h"
+#include "map/scale_window.h"
 #include "render/present_scene.h"
 #include "resources/command_ids.h"
+#include "terrain/data_matrix_reader.h"
+#include "terrain/open_file.h"
+#include "terrain/usgs_dem_reader.h"
 
 namespace vorn {
 
 void DispatchCommand(Program& program, int id) {
     switch (id) {
+        case ID_LOAD_DEM:
+            LoadUsgsDem(program);
+            break;
+        case ID_LOAD_MATRIX:
+            LoadDataMatrix(program);
+            break;
+        case ID_FILE_OPEN:
+            OpenTerrainFile(program);
+            break;
         case ID_FILE_EXIT:
             program.window.Send({platform::WM_CLOSE, 0, 0});
             break;
+        case ID_OPERATION_OVERHEADMAP:
+            ReturnToOverheadMap(program);
+            break;
         case ID_OPERATION_STOP:
             StopOperation(program);
+            break;
+        case ID_AREA_1X:
+            ChooseSceneArea(program, 1);
+            break;
+        case ID_AREA_4X:
+            ChooseSceneArea(program, 2);
+            break;
+        case ID_SCALE_SHOW:
+            ShowScaleWindow(program);
+            break;
+        case ID_SCALE_REMOVE:
+            RemoveScaleWindow(program);
+            break;
+        case ID_SHOW_MAP:
+            ShowOverheadMap(program);
+            break;
+        case ID_OPERATION_FLYBYMAP:
+            EnterFlybySelection(program);
+            break;
+        case ID_HELP_WHATNEXT:
+            ShowWhatNext(program);
             break;
         case ID_HELP_ABOUT:
             ShowAbout(program);

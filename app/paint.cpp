@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "map/scene_overlay.h"
 #include "render/present_scene.h"
 
 namespace vorn {
@@ -16,6 +17,7 @@ void PaintOverheadMap(Program& program, platform::Surface& surface) {
     if (view.bitmap) {
         surface.Blit(view.originX, view.originY, grid.columns, grid.rows, *view.bitmap, view.scrollX, view.scrollY);
     }
+    DrawSceneOverlay(program, program.selection.centre);
 }
 
 }  // namespace
@@ -32,6 +34,8 @@ void OnPaint(Program& program) {
                 program.window.RealisePalette(program.palettes->Current());
                 CopySceneImages(program, surface);
                 if (!program.flags.wireframeBusy && !program.flags.rayTraceBusy) PresentScene(program, surface);
+                // Outside the map this only keeps a flyby path up to date.
+                DrawSceneOverlay(program, program.selection.centre);
                 break;
             case ProgramStage::None:
                 break;

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "map/map_size.h"
 
 namespace vorn {
 
@@ -13,11 +14,13 @@ void OnSize(Program& program, platform::WPARAM sizeType) {
         main.minimized = false;
         return;
     }
+    const platform::Size oldClient{main.clientWidth, main.clientHeight};
     const platform::Size client = program.window.ClientSize();
     main.clientWidth = client.width;
     main.clientHeight = client.height;
     if (program.stage == ProgramStage::None) return;
     program.clientResized = true;
+    ResizeMapView(program, oldClient);
 }
 
 }  // namespace vorn

@@ -1,4 +1,6 @@
 #include "app/main_window.h"
+#include "map/map_scroll.h"
+#include "map/selection_input.h"
 
 namespace vorn {
 
@@ -20,8 +22,7 @@ LRESULT MainWindowProcedure(Program& program, const Message& message) {
             return 0;
         case WM_NCRBUTTONUP:
             // A right-button drag that left the client area ends here.
-            program.selection.rotating = false;
-            program.window.ReleaseCapture();
+            OnSelectionMouse(program, message);
             return 0;
         case WM_KEYDOWN:
             OnKeyDown(program, static_cast<int>(message.wParam));
@@ -30,13 +31,17 @@ LRESULT MainWindowProcedure(Program& program, const Message& message) {
             DispatchCommand(program, LOWORD(message.wParam));
             return 0;
         case WM_HSCROLL:
+            ScrollMap(program, ScrollBar::Horizontal, LOWORD(message.wParam), HIWORD(message.wParam));
+            return 0;
         case WM_VSCROLL:
+            ScrollMap(program, ScrollBar::Vertical, LOWORD(message.wParam), HIWORD(message.wParam));
+            return 0;
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
-            // Scrolling and the scene rectangle belong to the overhead map.
+            OnSelectionMouse(program, message);
             return 0;
         case WM_QUERYNEWPALETTE:
             OnQueryNewPalette(program);
@@ -50,6 +55,7 @@ LRESULT MainWindowProcedure(Program& program, const Message& message) {
 
 void OnKeyDown(Program& program, int virtualKey) {
     if (virtualKey == VK_ESCAPE) DispatchCommand(program, 14);
+    OnSelectionKey(program, virtualKey);
 }
 
 void OnQueryNewPalette(Program& program) {

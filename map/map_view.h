@@ -21,4 +21,19 @@ struct MapView {
     std::int32_t columnsDrawn = 0;
 };
 
+// A scroll range that cannot move: the bar stays visible and does nothing.
+inline constexpr std::int32_t kIdleScrollMax = 100;
+
+// Where the map starts along one axis: centred when it is smaller than the window.
+constexpr std::int32_t MapOrigin(std::int32_t clientExtent, std::int32_t mapExtent) {
+    const std::int32_t margin = (clientExtent - mapExtent) / 2;
+    return margin > 0 ? margin : 0;
+}
+
+// How far the map can scroll along one axis; a map that fits gets the idle range.
+constexpr std::int32_t ScrollMax(std::int32_t mapExtent, std::int32_t clientExtent) {
+    const std::int32_t beyond = mapExtent - clientExtent;
+    return beyond > 0 ? beyond : kIdleScrollMax;
+}
+
 }  // namespace vorn

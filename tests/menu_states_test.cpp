@@ -138,8 +138,18 @@ const std::vector<Routine> kRoutines{
     {"playback done", SetPlaybackDoneMenus, [](Flyby, bool) { return 16; }},
 };
 
+struct FlybyFlags {
+    bool active = false;
+    bool valid = false;
+};
+
+void SetFlyby(Program& program, FlybyFlags flags) {
+    program.flybyPath.active = flags.active;
+    program.flybyPath.valid = flags.valid;
+}
+
 struct FlybyCase {
-    FlybyPath path;
+    FlybyFlags path;
     Flyby state;
 };
 
@@ -184,7 +194,7 @@ TEST(MenuStates, EveryRoutineSetsEveryItemAsTheTableSays) {
                 // Starting once from all enabled and once from all greyed shows what is kept.
                 for (const MenuState before : {MenuState::Enabled, MenuState::Grayed}) {
                     for (const Row& row : kTable) Put(window, row.target, before);
-                    program.flybyPath = flyby.path;
+                    SetFlyby(program, flyby.path);
                     program.projection.colourScale = scale;
                     routine.run(program);
                     for (const Row& row : kTable) {
@@ -254,7 +264,7 @@ TEST(MenuStates, ARayTraceNeedsANewPreviewAndOnlyStopWorksWhileBusy) {
 TEST(MenuStates, AMapInFlybySelectionKeepsOnlyTheDoubledArea) {
     RunningProgram running({320, 240});
     Program& program = *running.program;
-    program.flybyPath = {true, false};
+    SetFlyby(program, {true, false});
     SetBusyMenus(program);
     SetMapMenus(program);
     std::set<int> usable = UsableCommands(running);
@@ -340,7 +350,7 @@ TEST(MenuStates, OnlyTheAreaItemsCarryCheckMarks) {
     CheckAreaMenus(program, 2);
     EXPECT_EQ(checked(), std::vector<std::string>{"&4X Area"});
     // No menu state moves a check mark.
-    program.flybyPath = {true, true};
+    SetFlyby(program, {true, true});
     for (const Routine& routine : kRoutines) {
         if (std::string(routine.name) == "start-up") continue;
         routine.run(program);

@@ -25,7 +25,8 @@ const std::string kNoTerrainText =
 TEST(WhatNext, EveryStageAndFlybySelectionHasItsGuidance) {
     struct Case {
         ProgramStage stage;
-        FlybyPath flyby;
+        bool flybyActive;
+        bool flybyValid;
         std::string caption;
         std::string text;
     };
@@ -60,27 +61,28 @@ TEST(WhatNext, EveryStageAndFlybySelectionHasItsGuidance) {
     const std::string evaluate = "Next, evaluate scene and begin ray tracing.";
     const std::string save = "Next, save Windows bitmap.";
     const Case cases[] = {
-        {ProgramStage::None, {false, false}, kNoTerrainCaption, kNoTerrainText},
-        {ProgramStage::None, {true, false}, kNoTerrainCaption, kNoTerrainText},
-        {ProgramStage::OverheadMap, {false, false}, sceneMap, sceneSelection},
-        {ProgramStage::OverheadMap, {true, false}, flybyMap, flybySelection},
-        {ProgramStage::OverheadMap, {true, true}, flybyMap, flybySelection},
-        {ProgramStage::Wireframe, {false, false}, evaluate, sceneWireframe},
-        {ProgramStage::Wireframe, {true, true}, evaluate, flybyWireframe},
-        {ProgramStage::RayTraced, {false, false}, save, rayTraced},
-        {ProgramStage::RayTraced, {true, true}, save, rayTraced},
+        {ProgramStage::None, false, false, kNoTerrainCaption, kNoTerrainText},
+        {ProgramStage::None, true, false, kNoTerrainCaption, kNoTerrainText},
+        {ProgramStage::OverheadMap, false, false, sceneMap, sceneSelection},
+        {ProgramStage::OverheadMap, true, false, flybyMap, flybySelection},
+        {ProgramStage::OverheadMap, true, true, flybyMap, flybySelection},
+        {ProgramStage::Wireframe, false, false, evaluate, sceneWireframe},
+        {ProgramStage::Wireframe, true, true, evaluate, flybyWireframe},
+        {ProgramStage::RayTraced, false, false, save, rayTraced},
+        {ProgramStage::RayTraced, true, true, save, rayTraced},
     };
 
     RunningProgram running({320, 240});
     for (const Case& c : cases) {
         running.program->stage = c.stage;
-        running.program->flybyPath = c.flyby;
+        running.program->flybyPath.active = c.flybyActive;
+        running.program->flybyPath.valid = c.flybyValid;
         const std::size_t before = running.host.Boxes().size();
         running.Command(ID_HELP_WHATNEXT);
         ASSERT_EQ(running.host.Boxes().size(), before + 1);
         const platform::MessageBoxRequest& box = running.host.Boxes().back();
         const std::string situation = "stage " + std::to_string(static_cast<int>(c.stage)) +
-                                      ", flyby selection " + std::to_string(c.flyby.active);
+                                      ", flyby selection " + std::to_string(c.flybyActive);
         EXPECT_EQ(box.caption, c.caption) << situation;
         EXPECT_EQ(box.text, c.text) << situation;
         EXPECT_EQ(box.buttons, platform::MessageBoxButtons::Ok) << situation;

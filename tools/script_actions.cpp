@@ -1,5 +1,6 @@
 #include "tools/script_actions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,18 @@ void PrintPalette(const LogicalPalette& palette, std::ostream& out) {
     out << std::flush;
 }
 
+// "selection X Y AZIMUTH AREA marker X Y valid 0|1", the azimuth as short as it reads back exactly.
+std::string SelectionLine(const Program& program) {
+    char azimuth[32];
+    const auto written = std::to_chars(azimuth, azimuth + sizeof azimuth, program.selection.azimuth);
+    const Point centre = program.selection.centre;
+    const Point marker = program.flybyPath.marker;
+    return "selection " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " " +
+           std::string(azimuth, written.ptr) + " " + std::to_string(program.mapView.areaFactor) + " marker " +
+           std::to_string(marker.x) + " " + std::to_string(marker.y) + " valid " +
+           (program.flybyPath.valid ? "1" : "0");
+}
+
 }  // namespace
 
 void ScriptSession::Command(const ScriptLine& line) {
@@ -309,6 +322,8 @@ void ScriptSession::Print(const ScriptLine& line) {
     } else if (what == "palette") {
         if (!program_->palettes) throw ScriptError("line " + std::to_string(line.number) + ": no palettes");
         PrintPalette(NamedPalette(*program_->palettes, line), out_);
+    } else if (what == "selection") {
+        Say(SelectionLine(*program_));
     } else if (what == "client") {
         Say("client " + std::to_string(program_->mainWindow.clientWidth) + " " +
             std::to_string(program_->mainWindow.clientHeight));
@@ -318,10 +333,22 @@ void ScriptSession::Print(const ScriptLine& line) {
 }
 
 void ScriptSession::SaveWindow(const ScriptLine& line) {
-    const Surface& surface = window_->ClientSurface();
-    const auto colours = ToColours(surface, window_->SystemColours());
-    if (!WriteImageFile(ScriptWord(line, 1), surface.Width(), surface.Height(), colours)) {
-        throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + ScriptWord(line, 1));
+    // "save-window scale PATH" saves the Scale window; a lone "scale" is a file name.
+    const bool scale = line.words.size() > 2 && line.words[1] == "scale";
+    const std::string& path = ScriptWord(line, scale ? 2 : 1);
+    const Surface* surface = &window_->ClientSurface();
+    if (scale) {
+        const auto& dialogs = window_->ModelessDialogs();
+        const auto shown = std::find_if(dialogs.begin(), dialogs.end(),
+                                        [](const auto& dialog) { return dialog->Template().name == "IDD_DIALOG8"; });
+        if (shown == dialogs.end()) {
+            throw ScriptError("line " + std::to_string(line.number) + ": the Scale window is not shown");
+        }
+        surface = &(*shown)->surface;
+    }
+    const auto colours = ToColours(*surface, window_->SystemColours());
+    if (!WriteImageFile(path, surface->Width(), surface->Height(), colours)) {
+        throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
     }
 }
 

@@ -59,9 +59,12 @@ what the program shows. Lines:
   box ok|cancel                       the answer to the next message box that asks a question
   at-pump N LINE                      perform LINE at the N-th message pump from now
   print menus|stage|title|client      print the state
+  print selection                     "selection X Y AZIMUTH AREA marker X Y valid 0|1":
+                                      the scene rectangle and the flyby marker
   print palette map|scene|redBlue|blueRed|current
                                       one line per entry: INDEX R G B
   save-window PATH                    the client area as PNG (BMP if PATH ends in .bmp)
+  save-window scale PATH              the Scale window's picture, the same way
   save-grid PATH                      the heights, north row first, int16 little-endian;
                                       prints "grid COLUMNS ROWS"
   quit                                close the window as the close box does
@@ -72,7 +75,7 @@ right after it. Transcript lines:
   title "TEXT", file-dialog "TITLE" "PATH"|cancel,
   dialog IDD_NAME "TITLE" ID="TEXT" ... checked=ID,..., dialog IDD_NAME unanswered,
   menu ID_NAME|POPUP_PATH ENABLED|GRAYED [CHECKED], greyed ID_NAME,
-  stage N, client W H, grid COLUMNS ROWS, exit CODE
+  stage N, client W H, selection ..., grid COLUMNS ROWS, exit CODE
 )";
 }
 

@@ -302,6 +302,8 @@ TEST_F(QtHostTest, CloseBoxHonoursTheCloseItemAndExitEndsTheLoop) {
 }
 
 TEST_F(QtHostTest, ScrollBarsTakeTheirRoomAndOnlyAsk) {
+    // Both bars start shown; an empty range hides one.
+    window_->SetScrollRange(ScrollBar::Vertical, 0, 0);
     DispatchPending();
     const Size before = window_->ClientSize();
     window_->SetScrollRange(ScrollBar::Vertical, 0, 100);

@@ -1,0 +1,66 @@
+// What showing a large terrain costs: the whole overhead map of a 4000 x 4000 grid drawn by command 21
+// on the headless host, with the window brought up to date and the queue served every fourth column.
+// The grid is three times wider than the window, so most of the drawing scrolls the view along.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/shell.h"
+#include "platform/font.h"
+#include "platform/headless/headless_host.h"
+#include "platform/window.h"
+#include "resources/command_ids.h"
+
+namespace {
+
+constexpr std::int32_t kSide = 4000;
+
+// The grid as the data matrix reader leaves it: heights 0..4000, a slope with some relief across it.
+void PlaceTerrain(vorn::Program& program) {
+    vorn::ElevationGrid& grid = program.grid;
+    grid.sourceKind = vorn::SourceKind::DataMatrix;
+    grid.columns = kSide;
+    grid.rows = kSide;
+    grid.matrixStore = vorn::GridStore::Allocate(kSide, kSide);
+    for (std::int32_t row = 0; row < kSide; ++row) {
+        auto line = grid.matrixStore->Line(row);
+        for (std::int32_t x = 0; x < kSide; ++x) {
+            line[static_cast<std::size_t>(x)] =
+                static_cast<std::int16_t>((x + row) / 2 + (x * 7 + row * 13) % 97);
+        }
+    }
+    program.terrain.lowest = 0.0f;
+    program.terrain.highest = 4096.0f;
+    program.terrain.mapColourFactor = vorn::MapColourFactor(0, 4096);
+}
+
+void BM_DrawOverheadMap(benchmark::State& state) {
+    std::string error;
+    const auto font = platform::Font::LoadDefault(&error);
+    if (!font) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    platform::headless::HeadlessHost host({1024, 768});
+    platform::Window window(host, *font);
+    vorn::Program program(window);
+    vorn::CreateMainWindow(program);
+    PlaceTerrain(program);
+
+    for (auto _ : state) {
+        program.stage = vorn::ProgramStage::OverheadMap;
+        vorn::SendCommand(program, vorn::ID_SHOW_MAP);
+        benchmark::DoNotOptimize(window.ClientSurface().Row(0).data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    window.Destroy();
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawOverheadMap)->Unit(benchmark::kMillisecond);

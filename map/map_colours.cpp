@@ -1,0 +1,88 @@
+#include "map/map_colours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "app/numbers.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int kLowestIndex = 1;
+constexpr int kFirstScaleIndex = 2;
+constexpr int kTopIndex = 233;
+
+// Where the points of the map lie in the store's heights: the north-west point, and how far on the next
+// point to the south and the next point to the east are, by the store's layout.
+struct StoreWalk {
+    std::ptrdiff_t northWest = 0;
+    std::ptrdiff_t south = 0;
+    std::ptrdiff_t east = 0;
+};
+
+bool StoreFitsMap(const ElevationGrid& grid, const GridStore& store) {
+    if (grid.sourceKind == SourceKind::UsgsDem) {
+        return store.Lines() == grid.columns && store.LineLength() == grid.rows;
+    }
+    return store.Lines() == grid.rows && store.LineLength() == grid.columns;
+}
+
+StoreWalk WalkOfStore(const ElevationGrid& grid) {
+    const std::ptrdiff_t columns = grid.columns;
+    const std::ptrdiff_t rows = grid.rows;
+    switch (grid.sourceKind) {
+        case SourceKind::UsgsDem:  // one line per column, south first
+            return {rows - 1, -1, rows};
+        case SourceKind::MarsDtm:  // one line per row, north first
+            return {0, columns, 1};
+        case SourceKind::DataMatrix:
+        case SourceKind::DcwChart:
+            break;
+    }
+    return {(rows - 1) * columns, -columns, 1};  // one line per row, south first
+}
+
+}  // namespace
+
+int MapColourIndex(std::int16_t height, float mapColourFactor) {
+    if (!std::isfinite(mapColourFactor)) return kLowestIndex;
+    const float v = static_cast<float>(height) * mapColourFactor;
+    if (v <= 0.0f) return kLowestIndex;
+    if (v < 2.0f) return kFirstScaleIndex;
+    return std::min(TruncateToInt32(v), kTopIndex);
+}
+
+std::vector<std::uint8_t> MapColourSlots(float mapColourFactor) {
+    constexpr int kHeights = 1 << 16;
+    std::vector<std::uint8_t> slots(kHeights);
+    for (int bits = 0; bits < kHeights; ++bits) {
+        const auto height = static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
+        slots[static_cast<std::size_t>(bits)] =
+            platform::SlotOfIndex(MapColourIndex(height, mapColourFactor));
+    }
+    return slots;
+}
+
+bool DrawMapColumns(const ElevationGrid& grid, const std::vector<std::uint8_t>& slots,
+                    platform::Surface& bitmap, std::int32_t first, std::int32_t end) {
+    const GridStore* store = grid.LiveStore();
+    if (store == nullptr || !StoreFitsMap(grid, *store)) return false;
+    if (bitmap.Width() != grid.columns || bitmap.Height() != grid.rows) return false;
+    if (first < 0 || first > end || end > grid.columns) return false;
+
+    const std::span<const std::int16_t> heights = store->Heights();
+    const StoreWalk walk = WalkOfStore(grid);
+    for (std::int32_t y = 0; y < grid.rows; ++y) {
+        const std::span<std::uint8_t> pixels = bitmap.Row(y);
+        std::ptrdiff_t at = walk.northWest + y * walk.south + first * walk.east;
+        for (std::int32_t x = first; x < end; ++x, at += walk.east) {
+            const auto bits = static_cast<std::uint16_t>(heights[static_cast<std::size_t>(at)]);
+            pixels[static_cast<std::size_t>(x)] = slots[bits];
+        }
+    }
+    return true;
+}
+
+}  // namespace vorn

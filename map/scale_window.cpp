@@ -1,0 +1,144 @@
+#include "map/scale_window.h"
+
+#include <cstdio>
+
+#include "app/program.h"
+#include "app/shell.h"
+#include "resources/resources.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* kScaleTemplate = "IDD_DIALOG8";
+constexpr int kBarBottom = 233;
+constexpr int kBarTopIndex = 234;
+// The colour bar and its height labels take the top 236 rows; the scene texts follow in text lines.
+constexpr int kContentHeight = 236;
+constexpr int kLabelSpacing = 60;
+
+platform::Dialog* FindScaleWindow(const Program& program) {
+    for (const auto& dialog : program.window.ModelessDialogs()) {
+        if (dialog->Template().name == kScaleTemplate) return dialog.get();
+    }
+    return nullptr;
+}
+
+std::string Format(const char* format, float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    return text;
+}
+
+// The height range in kilometres; Mars heights are metres already.
+float ReliefKilometres(const Program& program) {
+    const TerrainInfo& terrain = program.terrain;
+    const float range = terrain.highest - terrain.lowest;
+    if (program.grid.sourceKind == SourceKind::MarsDtm) return range * 0.001f;
+    return range * terrain.heightUnit * terrain.verticalUnitMetres * 0.001f;
+}
+
+// The side of the scene rectangle, 128 grid points per area factor, in kilometres. A Mars map has
+// mapResolution pixels per degree on a sphere of 3400 km radius.
+float SceneWidthKilometres(const Program& program) {
+    const TerrainInfo& terrain = program.terrain;
+    const auto areaFactor = static_cast<float>(program.mapView.areaFactor);
+    if (program.grid.sourceKind == SourceKind::MarsDtm) {
+        return 435200.0f * areaFactor / (terrain.mapResolution * 57.29578f);
+    }
+    return areaFactor * terrain.gridSpacing * terrain.horizontalUnitMetres * 0.128f;
+}
+
+void CloseScaleWindow(Program& program, platform::Dialog& dialog) {
+    program.scaleWindow.left = dialog.screenPosition.x;
+    program.scaleWindow.top = dialog.screenPosition.y;
+    // This frees the dialog and the procedure that called here: nothing may touch either afterwards.
+    program.window.DestroyModeless(&dialog);
+}
+
+bool ScaleWindowProcedure(Program& program, platform::Dialog& dialog, const platform::Message& message) {
+    switch (message.id) {
+        case platform::WM_INITDIALOG: {
+            const ScaleWindowPlacement& placement = program.scaleWindow;
+            dialog.surface = platform::Surface(placement.width, placement.height);
+            dialog.screenPosition = {placement.left, placement.top};
+            return true;
+        }
+        case platform::WM_PAINT:
+            PaintScaleWindow(program, dialog.surface);
+            return false;
+        case platform::WM_COMMAND:
+            if (platform::LOWORD(message.wParam) != platform::IDCANCEL) return false;
+            CloseScaleWindow(program, dialog);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+ScaleTexts ScaleWindowTexts(const Program& program) {
+    const float relief = ReliefKilometres(program);
+    const float step = relief * 0.25f;
+    ScaleTexts texts;
+    for (int i = 0; i < 4; ++i) {
+        texts.heights[static_cast<std::size_t>(i)] =
+            Format("%-6.2fkm", relief - static_cast<float>(i) * step);
+    }
+    texts.sceneWidth = Format("%-6.2f km", SceneWidthKilometres(program));
+    return texts;
+}
+
+void ShowScaleWindow(Program& program) {
+    if (ScaleWindowShown(program)) {
+        RemoveScaleWindow(program);
+        PumpMessages(program);
+    }
+    // There is one Scale window at most, also when the pump served another Show Scale.
+    RemoveScaleWindow(program);
+    const platform::DialogTemplate* source = FindDialogTemplate(kScaleTemplate);
+    if (source == nullptr) return;
+    platform::Dialog* dialog = program.window.CreateModeless(
+        *source, [&program](platform::Dialog& shown, const platform::Message& message) {
+            return ScaleWindowProcedure(program, shown, message);
+        });
+    program.window.PaintModeless(*dialog);
+}
+
+void RemoveScaleWindow(Program& program) {
+    if (platform::Dialog* dialog = FindScaleWindow(program)) {
+        dialog->Send({platform::WM_COMMAND, platform::MAKEWPARAM(platform::IDCANCEL, 0), 0});
+    }
+}
+
+bool ScaleWindowShown(const Program& program) {
+    return FindScaleWindow(program) != nullptr;
+}
+
+void PaintScaleWindow(const Program& program, platform::Surface& surface) {
+    const MainWindow& main = program.mainWindow;
+    if (program.palettes) program.window.RealisePalette(program.palettes->map);
+    surface.FillRect(surface.Bounds(), platform::SlotOfIndex(0));
+
+    // The bar: red at the top (234, then 234 down to 2 from the next row on), dark blue at the bottom.
+    for (int x = 1; x < 3 * main.charWidth; ++x) {
+        surface.SetPixel(x, 0, platform::SlotOfIndex(kBarTopIndex));
+        for (int y = 1; y <= kBarBottom; ++y) surface.SetPixel(x, y, platform::SlotOfIndex(235 - y));
+    }
+
+    const platform::Font& font = program.window.TextFont();
+    const platform::TextStyle white{main.whitePen, 0, platform::BackgroundMode::Transparent};
+    const ScaleTexts texts = ScaleWindowTexts(program);
+    for (int i = 0; i < 4; ++i) {
+        font.DrawText(surface, 4 * main.charWidth, kLabelSpacing * i,
+                      texts.heights[static_cast<std::size_t>(i)], white);
+    }
+    font.DrawText(surface, 0, kContentHeight - main.charHeight, "Scene Height", white);
+    const int lineY = kContentHeight + main.charHeight / 2;
+    surface.Line({0, lineY}, {13 * main.charWidth, lineY}, main.whitePen);
+    font.DrawText(surface, 0, kContentHeight + main.charHeight, texts.sceneWidth, white);
+    font.DrawText(surface, 0, kContentHeight + 2 * main.charHeight, "Scene Width", white);
+}
+
+}  // namespace vorn

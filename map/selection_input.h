@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/message.h"
+
+namespace vorn {
+
+struct Program;
+
+// The mouse on the map: the left button moves the scene rectangle or drags the flyby marker, the right
+// button turns the rectangle. Presses and moves count only on the map; releases always end a drag.
+void OnSelectionMouse(Program& program, const platform::Message& message);
+
+// The left and right arrows turn the rectangle by a degree; only on the map.
+void OnSelectionKey(Program& program, int virtualKey);
+
+}  // namespace vorn
