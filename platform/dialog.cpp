@@ -138,7 +138,9 @@ void Dialog::UserMovesTo(int id, int position) {
     const ControlTemplate* control = template_.Control(id);
     SetPosition(id, position);
     if (control != nullptr && control->kind == ControlKind::Slider) {
+        // Tracking while dragged, the final position when let go, then the end of the drag.
         ScrollMessage(id, TB_THUMBTRACK, Position(id));
+        ScrollMessage(id, TB_THUMBPOSITION, Position(id));
         ScrollMessage(id, TB_ENDTRACK, 0);
     } else {
         // A scroll bar leaves moving its thumb to the dialog procedure; its

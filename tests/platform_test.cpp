@@ -575,25 +575,27 @@ TEST(DialogTest, SliderDragClampsThenTracksAndEnds) {
 
     test.dialog.UserMovesTo(kSlider, 25);
     EXPECT_EQ(test.dialog.Position(kSlider), 10);
-    ASSERT_EQ(test.received.size(), 2u);
+    ASSERT_EQ(test.received.size(), 3u);
     EXPECT_EQ(test.received[0].id, WM_HSCROLL);
     EXPECT_EQ(LOWORD(test.received[0].wParam), TB_THUMBTRACK);
     EXPECT_EQ(HIWORD(test.received[0].wParam), 10);
     EXPECT_EQ(test.received[0].lParam, kSlider);
-    EXPECT_EQ(test.received[1].id, WM_HSCROLL);
-    EXPECT_EQ(LOWORD(test.received[1].wParam), TB_ENDTRACK);
-    EXPECT_EQ(test.received[1].lParam, kSlider);
+    EXPECT_EQ(LOWORD(test.received[1].wParam), TB_THUMBPOSITION);
+    EXPECT_EQ(HIWORD(test.received[1].wParam), 10);
+    EXPECT_EQ(test.received[2].id, WM_HSCROLL);
+    EXPECT_EQ(LOWORD(test.received[2].wParam), TB_ENDTRACK);
+    EXPECT_EQ(test.received[2].lParam, kSlider);
 
     test.received.clear();
     test.dialog.UserMovesTo(kSlider, -4);
     EXPECT_EQ(test.dialog.Position(kSlider), 2);
-    ASSERT_EQ(test.received.size(), 2u);
+    ASSERT_EQ(test.received.size(), 3u);
     EXPECT_EQ(HIWORD(test.received[0].wParam), 2);
 
     test.received.clear();
     test.dialog.SetRange(kVerticalSlider, 0, 4);
     test.dialog.UserMovesTo(kVerticalSlider, 3);
-    ASSERT_EQ(test.received.size(), 2u);
+    ASSERT_EQ(test.received.size(), 3u);
     EXPECT_EQ(test.received[0].id, WM_VSCROLL);
     EXPECT_EQ(HIWORD(test.received[0].wParam), 3);
 }
