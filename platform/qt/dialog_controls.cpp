@@ -12,35 +12,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/qt/key_codes.h"
+
 namespace platform::qt {
 
 namespace {
-
-// Slider and scroll-bar requests share their codes (TB_LINEUP is SB_LINEUP, ...).
-std::optional<int> RequestCode(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            return SB_LINEUP;
-        case QAbstractSlider::SliderSingleStepAdd:
-            return SB_LINEDOWN;
-        case QAbstractSlider::SliderPageStepSub:
-            return SB_PAGEUP;
-        case QAbstractSlider::SliderPageStepAdd:
-            return SB_PAGEDOWN;
-        case QAbstractSlider::SliderToMinimum:
-            return SB_TOP;
-        case QAbstractSlider::SliderToMaximum:
-            return SB_BOTTOM;
-        default:
-            return std::nullopt;
-    }
-}
 
 // What the person asked of a slider or scroll bar, told to its dialog; the
 // widget then shows where the dialog has it.
 void ReportRequest(QAbstractSlider& widget, Dialog& dialog, const ControlTemplate& control, int action) {
     const int id = control.id;
-    if (const auto code = RequestCode(action)) {
+    if (const auto code = ScrollRequestCode(action)) {
         // Home and End move a slider to its end before it tells its dialog.
         const ControlState* state = dialog.State(id);
         if (control.kind == ControlKind::Slider && state != nullptr &&

@@ -1,8 +1,11 @@
 #include "platform/qt/key_codes.h"
 
+#include <QAbstractSlider>
 #include <Qt>
 #include <array>
 #include <utility>
+
+#include "platform/message.h"
 
 namespace platform::qt {
 
@@ -28,6 +31,25 @@ std::optional<int> VirtualKey(int qtKey) {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 0x70 + (qtKey - Qt::Key_F1);
     return std::nullopt;
+}
+
+std::optional<int> ScrollRequestCode(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return SB_LINEUP;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return SB_LINEDOWN;
+        case QAbstractSlider::SliderPageStepSub:
+            return SB_PAGEUP;
+        case QAbstractSlider::SliderPageStepAdd:
+            return SB_PAGEDOWN;
+        case QAbstractSlider::SliderToMinimum:
+            return SB_TOP;
+        case QAbstractSlider::SliderToMaximum:
+            return SB_BOTTOM;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace platform::qt

@@ -4,30 +4,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/qt/key_codes.h"
 #include "platform/window.h"
 
 namespace platform::qt {
 
 namespace {
-
-std::optional<int> RequestCode(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            return SB_LINEUP;
-        case QAbstractSlider::SliderSingleStepAdd:
-            return SB_LINEDOWN;
-        case QAbstractSlider::SliderPageStepSub:
-            return SB_PAGEUP;
-        case QAbstractSlider::SliderPageStepAdd:
-            return SB_PAGEDOWN;
-        case QAbstractSlider::SliderToMinimum:
-            return SB_TOP;
-        case QAbstractSlider::SliderToMaximum:
-            return SB_BOTTOM;
-        default:
-            return std::nullopt;
-    }
-}
 
 QScrollBar* MakeBar(Window& window, ScrollBar which, QWidget* parent) {
     auto* bar = new QScrollBar(which == ScrollBar::Horizontal ? Qt::Horizontal : Qt::Vertical, parent);
@@ -43,7 +25,7 @@ QScrollBar* MakeBar(Window& window, ScrollBar which, QWidget* parent) {
                 post(SB_THUMBTRACK, bar->sliderPosition());
                 return;
             }
-        } else if (const auto code = RequestCode(action)) {
+        } else if (const auto code = ScrollRequestCode(action)) {
             post(*code, 0);
             post(SB_ENDSCROLL, 0);
         }
