@@ -57,15 +57,16 @@ struct ElevationGrid {
 };
 
 // The numbers every consumer of the grid needs, set by the reader that filled it.
+// Before the first load every number is 0; a reader that meets an unknown unit keeps the previous one.
 struct TerrainInfo {
     float lowest = 0.0f;
     float highest = 0.0f;
     float mapColourFactor = 0.0f;
     float gridSpacing = 0.0f;
-    float horizontalUnitMetres = 1.0f;
-    float heightUnit = 1.0f;
-    float verticalUnitMetres = 1.0f;
-    float heightPerSpacing = 1.0f;
+    float horizontalUnitMetres = 0.0f;
+    float heightUnit = 0.0f;
+    float verticalUnitMetres = 0.0f;
+    float heightPerSpacing = 0.0f;
     float referenceDistance = 0.0f;
 
     // USGS DEM georeference.

@@ -47,6 +47,10 @@ inline void PlaceTerrain(Program& program, SourceKind kind, int columns, int row
     program.terrain.lowest = 0.0f;
     program.terrain.highest = static_cast<float>(range);
     program.terrain.mapColourFactor = MapColourFactor(0, range);
+    // Heights and spacing in metres, as a matrix in metres gives them.
+    program.terrain.heightUnit = 1.0f;
+    program.terrain.verticalUnitMetres = 1.0f;
+    program.terrain.horizontalUnitMetres = 1.0f;
 }
 
 // Loads a terrain and hands it to the map as every reader ends, then serves what follows.

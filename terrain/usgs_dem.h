@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "terrain/elevation_grid.h"
+
+namespace vorn {
+
+// What the header record of a DEM file says, checked to describe a grid.
+struct DemHeader {
+    std::size_t recordALength = 0;  // where the first profile starts
+    std::string legend;             // the file's name field
+    float metresPerUnit = 0.0f;     // per ground unit, before the latitude correction
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    // The previous terrain's numbers with every field the header gives
+    // replaced: units, spacing, edges, counts, heightPerSpacing, referenceDistance.
+    TerrainInfo terrain;
+};
+
+// The header of a DEM file, or nullopt when the file is not one or its
+// numbers cannot describe a grid. A unit code the reader does not know keeps
+// the previous terrain's metres per unit.
+std::optional<DemHeader> ReadDemHeader(std::string_view file, const TerrainInfo& previous);
+
+// Fills a store of header.columns lines of header.rows heights from the
+// profiles: column after column, south to north, -1 where a profile has no
+// point. Points after the file ends early get -1 too.
+void ReadDemProfiles(std::string_view file, const DemHeader& header, GridStore& store);
+
+// Finds the lowest and highest valid heights and puts them, with the map
+// colour factor, into terrain; then stores every valid height relative to the
+// lowest and every void as 0. Without a valid height the range stays at its
+// start: lowest 32000, highest -32000.
+void ShiftDemHeights(GridStore& store, TerrainInfo& terrain);
+
+// A DEM file read completely: the header with its terrain numbers complete,
+// and the filled store.
+struct UsgsDem {
+    DemHeader header;
+    GridStore store;
+};
+
+enum class DemError { NotADemFile, NotEnoughMemory };
+
+// The whole reading of a DEM file's text, without a window.
+std::variant<UsgsDem, DemError> ParseUsgsDem(std::string_view file, const TerrainInfo& previous);
+
+}  // namespace vorn
