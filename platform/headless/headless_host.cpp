@@ -35,15 +35,17 @@ std::string DescribeDialog(const Dialog& dialog) {
         if (state == nullptr || control.id < 0) continue;
         switch (control.kind) {
             case ControlKind::Edit:
-                line += " " + std::to_string(control.id) + "=" + Quote(state->text);
+                line.append(" ").append(std::to_string(control.id)).append("=").append(Quote(state->text));
                 break;
             case ControlKind::Slider:
             case ControlKind::ScrollBar:
-                line += " " + std::to_string(control.id) + "=" + std::to_string(state->position);
+                line.append(" ").append(std::to_string(control.id)).append("=").append(std::to_string(state->position));
                 break;
             case ControlKind::RadioButton:
             case ControlKind::CheckBox:
-                if (state->checked) checked += (checked.empty() ? "" : ",") + std::to_string(control.id);
+                if (!state->checked) break;
+                if (!checked.empty()) checked += ',';
+                checked += std::to_string(control.id);
                 break;
             default:
                 break;
