@@ -1,6 +1,8 @@
 #include "app/main_window.h"
+#include "app/shell.h"
 #include "map/map_scroll.h"
 #include "map/selection_input.h"
+#include "resources/command_ids.h"
 
 namespace vorn {
 
@@ -54,7 +56,7 @@ LRESULT MainWindowProcedure(Program& program, const Message& message) {
 }
 
 void OnKeyDown(Program& program, int virtualKey) {
-    if (virtualKey == VK_ESCAPE) DispatchCommand(program, 14);
+    if (virtualKey == VK_ESCAPE) SendCommand(program, ID_OPERATION_STOP);
     OnSelectionKey(program, virtualKey);
 }
 
