@@ -15,6 +15,7 @@
 
 #include "platform/memory.h"
 #include "program_fixture.h"
+#include "temp_folder.h"
 #include "resources/command_ids.h"
 #include "terrain/matrix_normalise.h"
 
@@ -55,23 +56,9 @@ std::vector<std::int16_t> MapHeights(const Program& program) {
 
 class MatrixLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("vorn_matrix_reader_" +
-                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override {
-        platform::memory::SetLimit(std::nullopt);
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { platform::memory::SetLimit(std::nullopt); }
 
-    std::string Write(const std::string& name, const std::vector<std::byte>& bytes) {
-        const auto path = directory_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::vector<std::byte>& bytes) { return folder_.Write(name, bytes); }
 
     // Open with the file chosen, answering the matrix dialog as given.
     void Open(RunningProgram& running, const std::string& path, std::vector<DialogAnswer> answers) {
@@ -94,7 +81,7 @@ protected:
         return texts;
     }
 
-    std::filesystem::path directory_;
+    testing::TempFolder folder_{"vorn_matrix_reader"};
 };
 
 // Rows of three, north first: -5 0 10 / 20 30 100.
@@ -232,10 +219,10 @@ TEST_F(MatrixLoad, CancelLeavesTheTerrainAsItWas) {
 
 TEST_F(MatrixLoad, FileThatCannotBeOpenedIsReportedBeforeTheDialog) {
     RunningProgram running;
-    Open(running, (directory_ / "absent").string(), {});
+    Open(running, (folder_.Path() / "absent").string(), {});
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{"Cannot Open Matrix"});
     EXPECT_TRUE(DialogLines(running).empty());
-    Open(running, directory_.string(), {});
+    Open(running, folder_.Path().string(), {});
     EXPECT_EQ(running.LastBoxText(), "Cannot Open Matrix");
     EXPECT_TRUE(DialogLines(running).empty());
 }

@@ -18,6 +18,7 @@
 
 #include "platform/memory.h"
 #include "terrain/matrix_conversion.h"
+#include "temp_folder.h"
 #include "terrain/matrix_normalise.h"
 
 namespace vorn {
@@ -376,31 +377,16 @@ TEST(DataMatrixChecks, MoreThanTwoMillionPointsIsLarge) {
 
 class DataMatrixFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory_ =
-            std::filesystem::temp_directory_path() /
-            ("vorn_data_matrix_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override {
-        platform::memory::SetLimit(std::nullopt);
-        std::filesystem::remove_all(directory_);
-    }
-    std::string Write(const std::string& name, const std::vector<std::byte>& bytes) {
-        const auto path = directory_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-    std::filesystem::path directory_;
+    void TearDown() override { platform::memory::SetLimit(std::nullopt); }
+    std::string Write(const std::string& name, const std::vector<std::byte>& bytes) { return folder_.Write(name, bytes); }
+    testing::TempFolder folder_{"vorn_data_matrix"};
 };
 
 TEST_F(DataMatrixFiles, SizeOfFilesOnly) {
     EXPECT_EQ(MatrixFileSize(Write("seven", std::vector<std::byte>(7))), 7u);
     EXPECT_EQ(MatrixFileSize(Write("empty", {})), 0u);
-    EXPECT_FALSE(MatrixFileSize((directory_ / "missing").string()));
-    EXPECT_FALSE(MatrixFileSize(directory_.string()));
+    EXPECT_FALSE(MatrixFileSize((folder_.Path() / "missing").string()));
+    EXPECT_FALSE(MatrixFileSize(folder_.Path().string()));
 }
 
 TEST_F(DataMatrixFiles, ReadsFromTheOffset) {
@@ -416,7 +402,7 @@ TEST_F(DataMatrixFiles, FileThatShrankLeavesTheRestAsItWas) {
     std::vector<std::byte> data(4, std::byte{0});
     ASSERT_TRUE(ReadMatrixData(path, 1, data));
     EXPECT_EQ(data, (std::vector<std::byte>{std::byte{2}, std::byte{0}, std::byte{0}, std::byte{0}}));
-    EXPECT_FALSE(ReadMatrixData((directory_ / "missing").string(), 0, data));
+    EXPECT_FALSE(ReadMatrixData((folder_.Path() / "missing").string(), 0, data));
 }
 
 TEST_F(DataMatrixFiles, StoreThatCannotBeAllocatedIsRefused) {

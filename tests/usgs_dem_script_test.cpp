@@ -6,26 +6,15 @@
 #include <iterator>
 
 #include "program_fixture.h"
+#include "temp_folder.h"
 #include "usgs_dem_text.h"
 
 namespace vorn {
 namespace {
 
-namespace fs = std::filesystem;
-
 class DemScript : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("vorn_dem_script_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& text) { return folder_.Write(name, text); }
 
     std::vector<std::int16_t> ReadGrid(const std::string& path) {
         std::ifstream file(path, std::ios::binary);
@@ -38,7 +27,7 @@ protected:
         return heights;
     }
 
-    fs::path folder_;
+    testing::TempFolder folder_{"vorn_dem_script"};
 };
 
 TEST_F(DemScript, OpeningADemFileShowsItsMapAndItsNameInTheTitle) {
@@ -46,10 +35,10 @@ TEST_F(DemScript, OpeningADemFileShowsItsMapAndItsNameInTheTitle) {
     testing::DemFile dem;
     dem.profiles = {{0.0, {100, 110, 120, 130}}, {0.0, {105, 115, 125, 135}}, {0.0, {101, 102, 103, 104}}};
     const std::string path = Write("ridge.dem", testing::DemText(dem));
-    const std::string grid = (folder_ / "grid.bin").string();
+    const std::string grid = (folder_.Path() / "grid.bin").string();
 
-    const std::string transcript = testing::RunScriptText("command ID_FILE_OPEN\nfile " + path +
-                                                          "\nprint stage\nprint title\nsave-grid " + grid + "\n");
+    const std::string transcript = testing::RunScriptText(
+        "command ID_FILE_OPEN\nfile " + path + "\nprint stage\nprint title\nsave-grid " + grid + "\n");
     EXPECT_NE(transcript.find("title \"ridge.dem\"\n"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("stage 1\n"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("grid 3 4\n"), std::string::npos) << transcript;
@@ -59,13 +48,15 @@ TEST_F(DemScript, OpeningADemFileShowsItsMapAndItsNameInTheTitle) {
 }
 
 TEST_F(DemScript, FilesItCannotReadAreReportedInItsOwnWords) {
-    const std::string missing = (folder_ / "missing.dem").string();
+    const std::string missing = (folder_.Path() / "missing.dem").string();
     const std::string garbage = Write("garbage.dem", std::string(3000, 'x'));
-    const std::string transcript = testing::RunScriptText("command ID_FILE_OPEN\nfile " + missing +
-                                                          "\ncommand ID_FILE_OPEN\nfile " + garbage +
-                                                          "\nprint stage\nprint title\n");
-    EXPECT_NE(transcript.find("box \"Vorn\" \"Cannot Open File\" OK EXCLAMATION\n"), std::string::npos) << transcript;
-    EXPECT_NE(transcript.find("box \"Vorn\" \"Not a DEM file\" OK EXCLAMATION\n"), std::string::npos) << transcript;
+    const std::string transcript =
+        testing::RunScriptText("command ID_FILE_OPEN\nfile " + missing + "\ncommand ID_FILE_OPEN\nfile " +
+                               garbage + "\nprint stage\nprint title\n");
+    EXPECT_NE(transcript.find("box \"Vorn\" \"Cannot Open File\" OK EXCLAMATION\n"), std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("box \"Vorn\" \"Not a DEM file\" OK EXCLAMATION\n"), std::string::npos)
+        << transcript;
     // A failed load leaves the stage as it was; the title already names the file it tried.
     EXPECT_NE(transcript.find("stage 0\ntitle \"garbage.dem\"\n"), std::string::npos) << transcript;
 }
