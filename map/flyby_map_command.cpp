@@ -1,7 +1,7 @@
 #include "map/flyby_map_command.h"
 
 #include "app/menu_states.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "app/program.h"
 #include "app/shell.h"
 #include "resources/command_ids.h"

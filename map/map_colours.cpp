@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 namespace vorn {
 

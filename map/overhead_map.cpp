@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/menu_states.h"
-#include "app/numbers.h"
 #include "app/program.h"
 #include "app/shell.h"
+#include "base/numbers.h"
 #include "map/map_colours.h"
 #include "map/map_window.h"
 #include "map/scale_window.h"
@@ -19,7 +19,6 @@ namespace vorn {
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 // The window catches up with the drawing, and waiting messages are served, after every fourth column.
 constexpr std::int32_t kColumnsPerUpdate = 4;
 
@@ -37,13 +36,15 @@ void BeginDrawing(Program& program) {
     program.flybyPath.marker = {main.clientWidth / 2, main.clientHeight / 4};
     program.selection.previousCentre = {0, 0};
 
-    program.flyby.frameCount = 50;
-    program.projection.tiltDegrees = 26;
-    program.projection.colourScale = kHeightScale;
-    program.projection.projection = kForeground;
-    program.projection.terrainView = kMountainAndPlain;
-    program.flyby.resolution = kHighResolution;
-    program.projection.projectionSize = kSize480x360;
+    const ProjectionParameters sceneDefaults;
+    const FlybyParameters flybyDefaults;
+    program.flyby.frameCount = flybyDefaults.frameCount;
+    program.projection.tiltDegrees = sceneDefaults.tiltDegrees;
+    program.projection.colourScale = sceneDefaults.colourScale;
+    program.projection.projection = sceneDefaults.projection;
+    program.projection.terrainView = sceneDefaults.terrainView;
+    program.flyby.resolution = flybyDefaults.resolution;
+    program.projection.projectionSize = sceneDefaults.projectionSize;
 
     RemoveScaleWindow(program);
 }
@@ -128,7 +129,7 @@ ChartScenePoint CentreOnChartScene(Program& program) {
         view.scrollY = CentredScroll(*point.row, main.clientHeight, grid.rows);
     }
     if (view.originX == 0) {
-        const float column = std::cos(chart.sceneLatitude / kDegreesPerRadian) *
+        const float column = std::cos(Radians(chart.sceneLatitude)) *
                                  (chart.sceneLongitude - chart.referenceLongitude) / chart.longitudeStep +
                              static_cast<float>(grid.columns) * 0.5f;
         point.column = TruncateToInt32(column);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "app/program.h"
 
 namespace vorn {

@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "app/shell.h"
+#include "base/numbers.h"
 #include "resources/resources.h"
 
 namespace vorn {
@@ -44,7 +45,7 @@ float SceneWidthKilometres(const Program& program) {
     const TerrainInfo& terrain = program.terrain;
     const auto areaFactor = static_cast<float>(program.mapView.areaFactor);
     if (program.grid.sourceKind == SourceKind::MarsDtm) {
-        return 435200.0f * areaFactor / (terrain.mapResolution * 57.29578f);
+        return 435200.0f * areaFactor / (terrain.mapResolution * kDegreesPerRadian);
     }
     return areaFactor * terrain.gridSpacing * terrain.horizontalUnitMetres * 0.128f;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "app/program.h"
 #include "map/flyby_path.h"
 #include "map/position_readout.h"

@@ -3,13 +3,14 @@
 namespace vorn {
 
 void ResetProjectionForLoad(ProjectionParameters& parameters) {
-    parameters.vertMagPercent = 100;
-    parameters.tiltDegrees = 26;
-    parameters.illumAzimuthDegrees = 240;
-    parameters.illumElevationDegrees = 60;
-    parameters.vertShiftLines = 0;
-    parameters.projection = kForeground;
-    parameters.terrainView = kMountainAndPlain;
+    const ProjectionParameters defaults;
+    parameters.vertMagPercent = defaults.vertMagPercent;
+    parameters.tiltDegrees = defaults.tiltDegrees;
+    parameters.illumAzimuthDegrees = defaults.illumAzimuthDegrees;
+    parameters.illumElevationDegrees = defaults.illumElevationDegrees;
+    parameters.vertShiftLines = defaults.vertShiftLines;
+    parameters.projection = defaults.projection;
+    parameters.terrainView = defaults.terrainView;
     parameters.seaLevel = 2;
 }
 

@@ -14,7 +14,8 @@ enum ProjectionSize : int { kSize480x360 = 1041, kSize640x480 = 1042, kSize800x6
 // Which eye image a drawing produces and how the two images are shown.
 enum class ViewMode : std::uint8_t { Anaglyph = 0, RightEye = 1, LeftEye = 2, Centre = 3 };
 
-// The settings of every 3D picture of the loaded terrain.
+// The settings of every 3D picture of the loaded terrain. The values a record starts with are the
+// defaults that a load and a new map go back to.
 struct ProjectionParameters {
     std::string legend;  // at most 79 characters
     std::int32_t tiltDegrees = 26;

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "terrain/elevation_grid.h"
 #include "terrain/matrix_format.h"
 

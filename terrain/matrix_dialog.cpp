@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/decimal_prefix.h"
 #include "platform/message.h"
 #include "resources/resources.h"
 
@@ -81,31 +82,6 @@ std::int32_t IntegerFromText(std::string_view text, Sign sign) {
 std::string IntegerText(std::int32_t value, Sign sign) {
     if (sign == Sign::Unsigned) return std::to_string(static_cast<std::uint32_t>(value));
     return std::to_string(value);
-}
-
-// The longest start of the text that reads as a decimal number: sign,
-// digits with an optional point, and an exponent only when digits follow it.
-std::string_view DecimalPrefix(std::string_view text) {
-    std::size_t at = 0;
-    const auto digits = [&] {
-        const std::size_t from = at;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-        return at - from;
-    };
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    std::size_t mantissaDigits = digits();
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        mantissaDigits += digits();
-    }
-    if (mantissaDigits == 0) return {};
-    const std::size_t mantissaEnd = at;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        ++at;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-        if (digits() == 0) at = mantissaEnd;
-    }
-    return text.substr(0, at);
 }
 
 class MatrixFormatEditor {
@@ -194,7 +170,7 @@ std::string SpacingText(float spacing) {
 float SpacingFromText(std::string_view text) {
     text = text.substr(0, kSpacingCharacters);
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    std::string_view number = DecimalPrefix(text);
+    std::string_view number = text.substr(0, ScanDecimalPrefix(text).length);
     // The conversion below takes no plus sign.
     if (!number.empty() && number.front() == '+') number.remove_prefix(1);
     float spacing = 0.0f;

@@ -6,16 +6,11 @@
 #include <utility>
 
 #include "app/shell.h"
+#include "base/numbers.h"
 #include "terrain/matrix_conversion.h"
 #include "terrain/reader_contract.h"
 
 namespace vorn {
-
-namespace {
-
-constexpr float kFeetInMetres = 0.3048f;
-
-}  // namespace
 
 HeightRange ShiftToLowest(GridStore& store) {
     const std::span<std::int16_t> heights = store.Heights();

@@ -1,6 +1,6 @@
 #include "terrain/reader_contract.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "app/shell.h"
 #include "resources/command_ids.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <span>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "terrain/usgs_dem_fields.h"
 #include "terrain/usgs_dem_integers.h"
 
@@ -32,7 +32,6 @@ constexpr std::size_t kResolutionField = 12;
 
 constexpr std::int32_t kArcSeconds = 3;
 constexpr float kArcSecondMetres = 30.922f;
-constexpr float kFootMetres = 0.3048f;
 
 // The old void marker and the one the published format uses.
 constexpr bool IsVoid(std::int16_t height) {
@@ -74,7 +73,7 @@ std::string NameField(std::string_view file) {
 float MetresPerGroundUnit(std::int32_t code, float previous) {
     switch (code) {
         case 1:
-            return kFootMetres;
+            return kFeetInMetres;
         case 2:
             return 1.0f;
         case kArcSeconds:
@@ -89,7 +88,7 @@ float MetresPerElevationUnit(std::int32_t code, float groundMetres, float previo
         case 0:
             return groundMetres;
         case 1:
-            return kFootMetres;
+            return kFeetInMetres;
         case 2:
             return 1.0f;
         default:
@@ -197,7 +196,7 @@ std::optional<DemHeader> ReadDemHeader(std::string_view file, const TerrainInfo&
     terrain.horizontalUnitMetres = header.metresPerUnit;
     if (terrain.groundUnitsCode == kArcSeconds) {
         const float meanLatitude = (terrain.southEdge + terrain.northEdge) * 0.00013888889f;
-        terrain.horizontalUnitMetres *= std::cos(meanLatitude / 57.29578f);
+        terrain.horizontalUnitMetres *= std::cos(Radians(meanLatitude));
     }
 
     terrain.columnsExact = (terrain.eastEdge - terrain.westEdge) / terrain.xResolution + 1.0f;

@@ -4,45 +4,11 @@
 #include <charconv>
 #include <limits>
 
+#include "base/decimal_prefix.h"
+
 namespace vorn {
 
 namespace {
-
-// The leading part of a field's text that forms a decimal number: an optional
-// sign, digits with an optional point, and an exponent only where digits
-// follow its letter. Length 0 when there are no digits.
-struct DecimalPrefix {
-    std::size_t length = 0;
-    bool negativeExponent = false;
-};
-
-DecimalPrefix ScanDecimal(std::string_view text) {
-    std::size_t i = 0;
-    const auto skipDigits = [&] {
-        const std::size_t from = i;
-        while (i < text.size() && IsDigit(text[i])) ++i;
-        return i - from;
-    };
-    const auto skipSign = [&] {
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    };
-
-    skipSign();
-    std::size_t digits = skipDigits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        digits += skipDigits();
-    }
-    if (digits == 0) return {};
-    DecimalPrefix prefix{i, false};
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        const bool negative = i < text.size() && text[i] == '-';
-        skipSign();
-        if (skipDigits() > 0) prefix = {i, negative};
-    }
-    return prefix;
-}
 
 // A field holds at most 48 characters, so its digits alone always fit a
 // double; only the exponent can carry it out of range, to infinity or to 0.
@@ -103,7 +69,7 @@ float ReadNumberField(DemText& file, std::size_t maxChars) {
     }
 
     const std::string_view field(kept.data(), length);
-    const DecimalPrefix prefix = ScanDecimal(field);
+    const DecimalPrefix prefix = ScanDecimalPrefix(field);
     if (prefix.length == 0) return 0.0f;
     return static_cast<float>(ConvertDecimal(field.substr(0, prefix.length), prefix.negativeExponent));
 }

@@ -8,7 +8,12 @@ namespace vorn {
 
 // Angles are kept in degrees; they become radians through the single-precision value nearest to 180/pi.
 inline constexpr float kDegreesPerRadian = 57.29578f;
-inline float Radians(float degrees) { return degrees / kDegreesPerRadian; }
+inline float Radians(float degrees) {
+    return degrees / kDegreesPerRadian;
+}
+
+// One foot, for terrains whose heights or spacing are given in feet.
+inline constexpr float kFeetInMetres = 0.3048f;
 
 // Reals become integers by truncation toward zero. A value from a bad file
 // can be infinite or out of range, where a plain conversion is undefined:
