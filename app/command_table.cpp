@@ -1,15 +1,10 @@
+#include "app/commands/commands.h"
 #include "app/main_window.h"
+#include "app/present_scene.h"
+#include "app/scale_window.h"
 #include "app/shell.h"
 #include "app/what_next.h"
-#include "map/area_commands.h"
-#include "map/flyby_map_command.h"
-#include "map/overhead_map.h"
-#include "map/scale_window.h"
-#include "render/present_scene.h"
 #include "resources/command_ids.h"
-#include "terrain/data_matrix_reader.h"
-#include "terrain/open_file.h"
-#include "terrain/usgs_dem_reader.h"
 
 namespace vorn {
 
@@ -77,10 +72,11 @@ void StopOperation(Program& program) {
 }
 
 void ShowAbout(Program& program) {
-    program.window.MessageBox({"Vorn Version 3.03",
-                               "Vorn shows digital terrain as a map, a wireframe, a shaded scene or a flyby.\n"
-                               "Open a terrain file with File - Open; What Next? in the Help menu tells the next step.",
-                               platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::None});
+    program.window.MessageBox(
+        {"Vorn Version 3.03",
+         "Vorn shows digital terrain as a map, a wireframe, a shaded scene or a flyby.\n"
+         "Open a terrain file with File - Open; What Next? in the Help menu tells the next step.",
+         platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::None});
 }
 
 }  // namespace vorn

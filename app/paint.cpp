@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "map/scene_overlay.h"
-#include "render/present_scene.h"
+#include "app/present_scene.h"
+#include "app/scene_overlay.h"
 
 namespace vorn {
 
@@ -15,7 +15,8 @@ void PaintOverheadMap(Program& program, platform::Surface& surface) {
     }
     const MapView& view = program.mapView;
     if (view.bitmap) {
-        surface.Blit(view.originX, view.originY, grid.columns, grid.rows, *view.bitmap, view.scrollX, view.scrollY);
+        surface.Blit(view.originX, view.originY, grid.columns, grid.rows, *view.bitmap, view.scrollX,
+                     view.scrollY);
     }
     DrawSceneOverlay(program, program.selection.centre);
 }
@@ -33,7 +34,8 @@ void OnPaint(Program& program) {
             case ProgramStage::RayTraced:
                 program.window.RealisePalette(program.palettes->Current());
                 CopySceneImages(program, surface);
-                if (!program.flags.wireframeBusy && !program.flags.rayTraceBusy) PresentScene(program, surface);
+                if (!program.flags.wireframeBusy && !program.flags.rayTraceBusy)
+                    PresentScene(program, surface);
                 // Outside the map this only keeps a flyby path up to date.
                 DrawSceneOverlay(program, program.selection.centre);
                 break;

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "map/map_size.h"
+#include "app/map_window.h"
 
 namespace vorn {
 
@@ -20,7 +20,7 @@ void OnSize(Program& program, platform::WPARAM sizeType) {
     main.clientHeight = client.height;
     if (program.stage == ProgramStage::None) return;
     program.clientResized = true;
-    ResizeMapView(program, oldClient);
+    ResizeMapWindow(program, oldClient);
 }
 
 }  // namespace vorn

@@ -1,7 +1,7 @@
+#include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_states.h"
 #include "app/shell.h"
-#include "terrain/open_file.h"
 
 namespace vorn {
 

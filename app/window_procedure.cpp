@@ -1,7 +1,7 @@
 #include "app/main_window.h"
+#include "app/map_window.h"
+#include "app/selection_input.h"
 #include "app/shell.h"
-#include "map/map_scroll.h"
-#include "map/selection_input.h"
 #include "resources/command_ids.h"
 
 namespace vorn {
@@ -62,9 +62,8 @@ void OnKeyDown(Program& program, int virtualKey) {
 
 void OnQueryNewPalette(Program& program) {
     if (!program.palettes) return;
-    const platform::LogicalPalette& palette = program.stage == ProgramStage::OverheadMap
-                                                  ? program.palettes->map
-                                                  : program.palettes->Current();
+    const platform::LogicalPalette& palette =
+        program.stage == ProgramStage::OverheadMap ? program.palettes->map : program.palettes->Current();
     if (program.window.RealisePalette(palette) > 0) program.window.Invalidate(false);
 }
 

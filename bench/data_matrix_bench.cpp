@@ -1,6 +1,6 @@
 // Loading a 4000 x 4000 INT (16) matrix file: the one read into the matrix
-// block, the conversion into the store and the shift to the lowest height,
-// as the reader does them. Throughput is counted in bytes of the file.
+// block, then the parse into a store shifted to its lowest height, as the
+// reader command runs them. Throughput is counted in bytes of the file.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -13,7 +13,6 @@
 
 #include "platform/memory.h"
 #include "terrain/data_matrix.h"
-#include "terrain/matrix_normalise.h"
 
 namespace {
 
@@ -59,13 +58,13 @@ void LoadMatrix(benchmark::State& state, const MatrixFormat& format) {
             state.SkipWithError("cannot read the matrix");
             return;
         }
-        auto store = BuildMatrixStore(data->Span(), format);
+        auto matrix = ParseDataMatrix(data->Span(), format);
         data->Reset();
-        if (!store) {
+        if (!matrix) {
             state.SkipWithError("no memory for the store");
             return;
         }
-        benchmark::DoNotOptimize(ShiftToLowest(*store));
+        benchmark::DoNotOptimize(matrix->range);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MatrixDataBytes(format)));

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/scene_overlay.h"
 #include "map/flyby_path.h"
-#include "map/scene_overlay.h"
 #include "platform/font.h"
 #include "platform/headless/headless_host.h"
 #include "platform/palette.h"

@@ -9,7 +9,6 @@
 
 #include "platform/memory.h"
 #include "terrain/data_matrix.h"
-#include "terrain/matrix_normalise.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vorn;
@@ -33,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto block = platform::Block<std::byte>::Allocate(MatrixDataBytes(format));
     if (!block) return 0;
     std::memcpy(block->data(), file.data() + MatrixOffset(format), block->size());
-    auto store = BuildMatrixStore(block->Span(), format);
-    if (!store) return 0;
-    const HeightRange range = ShiftToLowest(*store);
-    if (range.lowest < -32766 || range.highest > 32766) std::abort();
+    const auto matrix = ParseDataMatrix(block->Span(), format);
+    if (!matrix) return 0;
+    if (matrix->range.lowest < -32766 || matrix->range.highest > 32766) std::abort();
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "app/program.h"
 
 namespace vorn {
 
@@ -13,28 +12,6 @@ namespace {
 // Pi as the single-precision value; it lies just beyond the bound below, so a half circle is refused.
 constexpr float kSinglePi = 3.1415927f;
 constexpr double kLargestTurn = 3.1415926535;
-
-void DrawMarkerLetter(Program& program, platform::Point marker) {
-    const MainWindow& main = program.mainWindow;
-    const platform::Font& font = program.window.TextFont();
-    platform::Surface& surface = program.window.ClientSurface();
-    const int x = marker.x - main.charWidth / 2;
-    const int y = marker.y - main.charHeight / 2;
-    // Black, with white one pixel higher: readable on every map colour.
-    font.DrawText(surface, x, y, "x", {main.blackPen, main.blackPen, platform::BackgroundMode::Transparent});
-    font.DrawText(surface, x, y - 1, "x",
-                  {main.whitePen, main.blackPen, platform::BackgroundMode::Transparent});
-}
-
-void DrawPath(Program& program, platform::Point centre, std::span<const PointF> windowPoints) {
-    platform::Surface& surface = program.window.ClientSurface();
-    platform::Point from = centre;
-    for (const PointF& point : windowPoints) {
-        const platform::Point to{TruncateToInt32(point.x), TruncateToInt32(point.y)};
-        surface.Line(from, to, program.mainWindow.blackPen);
-        from = to;
-    }
-}
 
 }  // namespace
 
@@ -86,26 +63,6 @@ std::optional<float> ComputePathPoints(platform::Point centre, platform::Point m
                            static_cast<float>(-local.x * sinA + local.y * cosA + centre.y)};
     }
     return stepAngle;
-}
-
-void ComputeFlybyPath(Program& program, platform::Point centre, platform::Point marker) {
-    FlybyPath& path = program.flybyPath;
-    path.valid = false;
-    path.drawnMarker = marker;
-    const bool onMap = program.stage == ProgramStage::OverheadMap;
-    if (onMap) DrawMarkerLetter(program, marker);
-    if (!path.ArraysAllocated()) return;
-
-    const float azimuth = program.selection.previousAzimuth;
-    const std::optional<float> stepAngle =
-        ComputePathPoints(centre, marker, azimuth, path.localPoints->Span(), path.windowPoints->Span());
-    if (!stepAngle) return;
-    path.stepAngle = *stepAngle;
-    if (onMap) {
-        DrawPath(program, centre, path.windowPoints->Span());
-        path.startAzimuth = azimuth;
-    }
-    path.valid = true;
 }
 
 }  // namespace vorn

@@ -9,8 +9,6 @@
 
 namespace vorn {
 
-struct Program;
-
 // The marker seen from the rectangle turned by `azimuth` degrees: its offset from the centre in the
 // rectangle's own frame, where forward is -Y and the notch side +Y, each coordinate truncated.
 platform::Point LocalMarker(platform::Point centre, platform::Point marker, float azimuth);
@@ -32,10 +30,5 @@ std::optional<FlybyArc> ArcToMarker(platform::Point localMarker);
 // usable path.
 std::optional<float> ComputePathPoints(platform::Point centre, platform::Point marker, float azimuth,
                                        std::span<PointF> localPoints, std::span<PointF> windowPoints);
-
-// Recomputes the flyby path from the rectangle centre to the marker, with the azimuth the rectangle was
-// last drawn with; on the map it also draws the marker letter and the path and takes that azimuth as the
-// path's start.
-void ComputeFlybyPath(Program& program, platform::Point centre, platform::Point marker);
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/geometry.h"
 #include "platform/surface.h"
 
 namespace vorn {
@@ -35,5 +36,19 @@ constexpr std::int32_t ScrollMax(std::int32_t mapExtent, std::int32_t clientExte
     const std::int32_t beyond = mapExtent - clientExtent;
     return beyond > 0 ? beyond : kIdleScrollMax;
 }
+
+// How far the points on the map moved in the window, in pixels.
+struct MapShift {
+    std::int64_t dx = 0;
+    std::int64_t dy = 0;
+};
+
+// After the client area changed from `oldClient` to `client`: new map origins, scroll ranges and
+// positions for a map of `map` pixels. Answers how far that moved the map under the window.
+MapShift ResizeMapView(MapView& view, platform::Size map, platform::Size oldClient, platform::Size client);
+
+// The scroll position a request of a scroll bar (SB_LINEUP ... SB_ENDSCROLL) asks for, with the thumb
+// position for SB_THUMBPOSITION; thumb tracking, top, bottom and end-scroll ask for nothing.
+std::optional<int> RequestedScrollPosition(int request, int position, int thumbPosition);
 
 }  // namespace vorn

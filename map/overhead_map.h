@@ -1,15 +1,29 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
+#include "map/map_view.h"
+#include "terrain/elevation_grid.h"
+
 namespace vorn {
 
-struct Program;
+// The window catches up with the drawing, and waiting messages are served, after every fourth column.
+inline constexpr std::int32_t kColumnsPerUpdate = 4;
 
-// Command 21, sent by every reader after a load: builds the map bitmap, draws the whole terrain into it
-// column by column, places the scene rectangle and opens the Scale window.
-void ShowOverheadMap(Program& program);
+// What the map drawing asks of the program that runs it.
+struct MapDrawingObserver {
+    // Asked before every strip: whether Stop Operation came in.
+    std::function<bool()> stopRequested;
+    // The bitmap holds every column up to `front`, a multiple of four: the window may catch up and serve
+    // the messages that wait, which may change the grid or take the bitmap away.
+    std::function<void(std::int32_t front)> stripDrawn;
+};
 
-// Draws the map bitmap while the window watches the map grow from west to east; Stop Operation ends it
-// early, leaving the rest in the background colour.
-void RenderOverheadMap(Program& program);
+// Draws the grid into the view's bitmap west to east, in strips that end at a column that is a multiple
+// of four (column 0 alone, then 1 to 4, 5 to 8, ...), and counts the columns drawn in the view. It ends
+// early when a stop is requested, when the bitmap is gone, or when the grid no longer fits the bitmap.
+void DrawOverheadMap(const ElevationGrid& grid, float mapColourFactor, MapView& view,
+                     const MapDrawingObserver& observer);
 
 }  // namespace vorn

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "base/numbers.h"
-#include "app/program.h"
 
 namespace vorn {
 
@@ -107,34 +106,22 @@ std::optional<Reading> ReadPosition(const ElevationGrid& grid, const TerrainInfo
 
 }  // namespace
 
-std::vector<ReadoutText> PositionReadout(const Program& program, platform::Point centre) {
-    const MainWindow& main = program.mainWindow;
-    const ElevationGrid& grid = program.grid;
+std::vector<ReadoutText> PositionReadout(const ElevationGrid& grid, const TerrainInfo& terrain,
+                                         const MapView& view, platform::Size client, platform::Size character,
+                                         platform::Point centre) {
     // The map point under the centre, with the map's origin kept unrounded.
-    const float originX = std::max(0.0f, (main.clientWidth - grid.columns) * 0.5f);
-    const float originY = std::max(0.0f, (main.clientHeight - grid.rows) * 0.5f);
-    const float column = centre.x - originX + program.mapView.scrollX;
-    const float row = centre.y - originY + program.mapView.scrollY;
+    const float originX = std::max(0.0f, (client.width - grid.columns) * 0.5f);
+    const float originY = std::max(0.0f, (client.height - grid.rows) * 0.5f);
+    const float column = centre.x - originX + view.scrollX;
+    const float row = centre.y - originY + view.scrollY;
 
-    const std::optional<Reading> reading = ReadPosition(grid, program.terrain, column, row);
+    const std::optional<Reading> reading = ReadPosition(grid, terrain, column, row);
     if (!reading) return {};
-    const int left = main.clientWidth - 20 * main.charWidth;
-    const int top = main.clientHeight - 4 * main.charHeight;
-    return {{{left, top + (3 * main.charHeight) / 2}, reading->title},
+    const int left = client.width - 20 * character.width;
+    const int top = client.height - 4 * character.height;
+    return {{{left, top + (3 * character.height) / 2}, reading->title},
             {{left, top}, reading->first},
-            {{main.clientWidth - reading->secondColumn * main.charWidth, top}, reading->second}};
-}
-
-void DrawPositionReadout(Program& program, platform::Point centre) {
-    const MainWindow& main = program.mainWindow;
-    const platform::Font& font = program.window.TextFont();
-    platform::Surface& surface = program.window.ClientSurface();
-    for (const ReadoutText& piece : PositionReadout(program, centre)) {
-        font.DrawText(surface, piece.at.x, piece.at.y, piece.text,
-                      {main.whitePen, main.blackPen, platform::BackgroundMode::Opaque});
-        program.window.ShowDrawing({piece.at.x, piece.at.y, piece.at.x + font.TextWidth(piece.text),
-                                    piece.at.y + font.CharHeight()});
-    }
+            {{client.width - reading->secondColumn * character.width, top}, reading->second}};
 }
 
 }  // namespace vorn

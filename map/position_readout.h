@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "map/map_view.h"
 #include "platform/geometry.h"
+#include "terrain/elevation_grid.h"
 
 namespace vorn {
-
-struct Program;
 
 // One piece of the readout and where its top-left corner goes in the window.
 struct ReadoutText {
@@ -17,10 +17,11 @@ struct ReadoutText {
 };
 
 // Where the map point under `centre` lies on the ground, in degrees or kilometres by the kind of terrain:
-// the title, then the two values. Empty for a terrain whose ground units have no readout.
-std::vector<ReadoutText> PositionReadout(const Program& program, platform::Point centre);
-
-// Writes the readout white on black in the bottom-right corner of the window.
-void DrawPositionReadout(Program& program, platform::Point centre);
+// the title, then the two values, placed in the bottom-right corner of a client area of `client` pixels
+// whose text has characters of `character` (average width, height). Empty for a terrain whose ground
+// units have no readout.
+std::vector<ReadoutText> PositionReadout(const ElevationGrid& grid, const TerrainInfo& terrain,
+                                         const MapView& view, platform::Size client, platform::Size character,
+                                         platform::Point centre);
 
 }  // namespace vorn

@@ -14,9 +14,11 @@ constexpr std::size_t kIndexSlots = sizeof(std::uint32_t) / sizeof(std::int16_t)
 
 std::optional<GridStore> GridStore::Allocate(std::int32_t lines, std::int32_t lineLength) {
     if (lines <= 0 || lineLength <= 0) return std::nullopt;
-    const auto count = (static_cast<std::uint64_t>(lineLength) + kIndexSlots) * static_cast<std::uint64_t>(lines);
-    const std::uint64_t lastOffset = kIndexSlots * static_cast<std::uint64_t>(lines) +
-                                     static_cast<std::uint64_t>(lineLength) * static_cast<std::uint64_t>(lines - 1);
+    const auto count =
+        (static_cast<std::uint64_t>(lineLength) + kIndexSlots) * static_cast<std::uint64_t>(lines);
+    const std::uint64_t lastOffset =
+        kIndexSlots * static_cast<std::uint64_t>(lines) +
+        static_cast<std::uint64_t>(lineLength) * static_cast<std::uint64_t>(lines - 1);
     // Offsets are kept in 4-byte entries.
     if (lastOffset > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     auto block = platform::Block<std::int16_t>::Allocate(static_cast<std::size_t>(count));
@@ -27,10 +29,11 @@ std::optional<GridStore> GridStore::Allocate(std::int32_t lines, std::int32_t li
     store.lines_ = lines;
     store.lineLength_ = lineLength;
     for (std::int32_t line = 0; line < lines; ++line) {
-        const auto offset = static_cast<std::uint32_t>(kIndexSlots * static_cast<std::size_t>(lines) +
-                                                       static_cast<std::size_t>(lineLength) *
-                                                           static_cast<std::size_t>(line));
-        std::memcpy(store.block_.data() + kIndexSlots * static_cast<std::size_t>(line), &offset, sizeof offset);
+        const auto offset =
+            static_cast<std::uint32_t>(kIndexSlots * static_cast<std::size_t>(lines) +
+                                       static_cast<std::size_t>(lineLength) * static_cast<std::size_t>(line));
+        std::memcpy(store.block_.data() + kIndexSlots * static_cast<std::size_t>(line), &offset,
+                    sizeof offset);
     }
     return store;
 }
@@ -105,6 +108,16 @@ float HeightPerSpacing(float heightUnit, float verticalUnitMetres, float gridSpa
     return heightUnit * verticalUnitMetres / divisor;
 }
 
-float ReferenceDistance(float gridSpacing, float metresPerUnit) { return 50.0f * gridSpacing * metresPerUnit; }
+float ReferenceDistance(float gridSpacing, float metresPerUnit) {
+    return 50.0f * gridSpacing * metresPerUnit;
+}
+
+void SetDerivedTerrainInfo(TerrainInfo& terrain, std::int32_t lowest, std::int32_t highest,
+                           float metresPerUnit) {
+    terrain.mapColourFactor = MapColourFactor(lowest, highest);
+    terrain.heightPerSpacing =
+        HeightPerSpacing(terrain.heightUnit, terrain.verticalUnitMetres, terrain.gridSpacing, metresPerUnit);
+    terrain.referenceDistance = ReferenceDistance(terrain.gridSpacing, metresPerUnit);
+}
 
 }  // namespace vorn

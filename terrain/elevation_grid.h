@@ -105,4 +105,9 @@ float HeightPerSpacing(float heightUnit, float verticalUnitMetres, float gridSpa
 // Fifty grid spacings in metres.
 float ReferenceDistance(float gridSpacing, float metresPerUnit);
 
+// mapColourFactor, heightPerSpacing and referenceDistance from the fields the
+// reader set, with the metres per horizontal unit given.
+void SetDerivedTerrainInfo(TerrainInfo& terrain, std::int32_t lowest, std::int32_t highest,
+                           float metresPerUnit);
+
 }  // namespace vorn

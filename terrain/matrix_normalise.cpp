@@ -5,10 +5,7 @@
 #include <span>
 #include <utility>
 
-#include "app/shell.h"
-#include "base/numbers.h"
 #include "terrain/matrix_conversion.h"
-#include "terrain/reader_contract.h"
 
 namespace vorn {
 
@@ -27,38 +24,17 @@ HeightRange ShiftToLowest(GridStore& store) {
     return range;
 }
 
-void NormaliseMatrix(Program& program, platform::Block<std::int16_t> workBlock, const WorkBlockRows& rows) {
+std::optional<MatrixTerrain> NormaliseMatrix(platform::Block<std::int16_t> workBlock,
+                                             const WorkBlockRows& rows, const MatrixFormat& format) {
     assert(rows.first <= workBlock.size());
-    const MatrixFormat& format = program.matrixFormat;
     const matrix::RawRows raw{std::as_bytes(workBlock.Span().subspan(rows.first)), rows.stride, rows.columns,
                               rows.rows};
     auto store = matrix::ConvertRows<matrix::Int16Rules>(raw, format.missingValue, format.columnOrder,
                                                          format.rowOrder);
     workBlock.Reset();
-    if (!store) {
-        ShowErrorBox(program, "Not Enough Memory");
-        return;
-    }
-    FinishMatrixLoad(program, std::move(*store));
-}
-
-void FinishMatrixLoad(Program& program, GridStore store) {
-    SetLegend(program, "");
-    const HeightRange range = ShiftToLowest(store);
-    // The grid's size is always the size of the store it reads.
-    program.grid.rows = store.Lines();
-    program.grid.columns = store.LineLength();
-    program.grid.matrixStore = std::move(store);
-
-    TerrainInfo& terrain = program.terrain;
-    terrain.lowest = range.lowest;
-    terrain.highest = range.highest;
-    const MatrixFormat& format = program.matrixFormat;
-    terrain.verticalUnitMetres = format.verticalUnits == kVerticalMetres ? 1.0f : kFeetInMetres;
-    terrain.horizontalUnitMetres = format.horizontalUnits == kHorizontalMetres ? 1.0f : kFeetInMetres;
-    SetDerivedTerrainInfo(terrain, range.lowest, range.highest, terrain.horizontalUnitMetres);
-    SetFlybyAltitudeForLoad(program);
-    HandOverToMap(program);
+    if (!store) return std::nullopt;
+    const HeightRange range = ShiftToLowest(*store);
+    return MatrixTerrain{std::move(*store), range};
 }
 
 }  // namespace vorn

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
-#include "app/program.h"
 #include "platform/memory.h"
 #include "terrain/elevation_grid.h"
+#include "terrain/matrix_format.h"
 
-// The last stage of every matrix load, shared by the data matrix and the
-// elevation chart readers.
+// The last stage of a matrix load: a store whose lowest height is 0.
 namespace vorn {
 
 // The lowest and highest stored height before the shift.
@@ -21,6 +21,12 @@ struct HeightRange {
 // shifts every height by the lowest (in 16-bit arithmetic) so that it becomes 0.
 HeightRange ShiftToLowest(GridStore& store);
 
+// A matrix store shifted to its lowest height, and its range before the shift.
+struct MatrixTerrain {
+    GridStore store;
+    HeightRange range;
+};
+
 // Where the rows of a work block lie: row r is the `columns` samples that
 // start at `first` + r x `stride`.
 struct WorkBlockRows {
@@ -31,15 +37,10 @@ struct WorkBlockRows {
 };
 
 // The matrix normalisation of 16-bit samples in native byte order, rows in
-// file order: the missing value, orders and units come from MatrixFormat,
-// the spacing and height unit from TerrainInfo. The work block is freed as
-// soon as the store is filled; then the terrain goes to the map. Without
-// memory for the store: "Not Enough Memory", and no terrain.
-void NormaliseMatrix(Program& program, platform::Block<std::int16_t> workBlock, const WorkBlockRows& rows);
-
-// What every matrix load does once its store is filled: the empty legend,
-// the shift to the lowest height, every TerrainInfo number, the flyby
-// altitude, and the hand-over to the map.
-void FinishMatrixLoad(Program& program, GridStore store);
+// file order, with the missing value and orders of `format`: the store
+// shifted to its lowest height. The work block is freed as soon as the store
+// is filled. nullopt when the store cannot be allocated.
+std::optional<MatrixTerrain> NormaliseMatrix(platform::Block<std::int16_t> workBlock,
+                                             const WorkBlockRows& rows, const MatrixFormat& format);
 
 }  // namespace vorn

@@ -245,11 +245,14 @@ void ShiftDemHeights(GridStore& store, TerrainInfo& terrain) {
     terrain.mapColourFactor = MapColourFactor(lowest, highest);
 }
 
-std::variant<UsgsDem, DemError> ParseUsgsDem(std::string_view file, const TerrainInfo& previous) {
+std::variant<UsgsDem, DemError> ParseUsgsDem(std::string_view file, const TerrainInfo& previous,
+                                             const DemParseSteps& steps) {
     auto header = ReadDemHeader(file, previous);
     if (!header) return DemError::NotADemFile;
+    if (steps.headerRead) steps.headerRead(*header);
     auto store = GridStore::Allocate(header->columns, header->rows);
     if (!store) return DemError::NotEnoughMemory;
+    if (steps.profilesStarting) steps.profilesStarting();
     ReadDemProfiles(file, *header, *store);
     ShiftDemHeights(*store, header->terrain);
     return UsgsDem{std::move(*header), std::move(*store)};

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +49,17 @@ struct UsgsDem {
 
 enum class DemError { NotADemFile, NotEnoughMemory };
 
-// The whole reading of a DEM file's text, without a window.
-std::variant<UsgsDem, DemError> ParseUsgsDem(std::string_view file, const TerrainInfo& previous);
+// What a load does between the steps of the reading; either may be left empty.
+struct DemParseSteps {
+    // The header is good; called before the store is allocated.
+    std::function<void(const DemHeader&)> headerRead;
+    // The store exists; called before the profiles are read.
+    std::function<void()> profilesStarting;
+};
+
+// The whole reading of a DEM file's text, without a window: the header, the
+// store, the profiles and the shift to the lowest height.
+std::variant<UsgsDem, DemError> ParseUsgsDem(std::string_view file, const TerrainInfo& previous,
+                                             const DemParseSteps& steps = {});
 
 }  // namespace vorn

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/matrix_format_dialog.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "resources/resources.h"
-#include "terrain/matrix_dialog.h"
 #include "terrain/matrix_format.h"
 
 namespace vorn {

@@ -1,7 +1,7 @@
 // Loading a raw matrix the way a person does: Open, describe the file in
 // "Matrix Data Format", and look at what the program did with it.
 
-#include "terrain/data_matrix_reader.h"
+#include "app/commands/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/load_steps.h"
 #include "platform/memory.h"
 #include "program_fixture.h"
-#include "temp_folder.h"
 #include "resources/command_ids.h"
+#include "temp_folder.h"
 #include "terrain/matrix_normalise.h"
 
 namespace vorn {
@@ -58,7 +59,9 @@ class MatrixLoad : public ::testing::Test {
 protected:
     void TearDown() override { platform::memory::SetLimit(std::nullopt); }
 
-    std::string Write(const std::string& name, const std::vector<std::byte>& bytes) { return folder_.Write(name, bytes); }
+    std::string Write(const std::string& name, const std::vector<std::byte>& bytes) {
+        return folder_.Write(name, bytes);
+    }
 
     // Open with the file chosen, answering the matrix dialog as given.
     void Open(RunningProgram& running, const std::string& path, std::vector<DialogAnswer> answers) {
@@ -302,7 +305,7 @@ TEST_F(MatrixLoad, NotEnoughMemoryLeavesNoTerrain) {
     EXPECT_EQ(program.grid.LiveStore(), nullptr);
 }
 
-// ---------------------------------------------------------------- the chart reader's entry
+// ---------------------------------------------------------------- a work block, as a chart load ends
 
 TEST_F(MatrixLoad, NormalisationTakesRowsFromAnywhereInTheWorkBlock) {
     RunningProgram running;
@@ -320,7 +323,9 @@ TEST_F(MatrixLoad, NormalisationTakesRowsFromAnywhereInTheWorkBlock) {
     ASSERT_TRUE(block);
     std::copy(samples.begin(), samples.end(), block->data());
 
-    NormaliseMatrix(program, std::move(*block), {4 + 1, 5, 3, 2});
+    auto matrix = NormaliseMatrix(std::move(*block), {4 + 1, 5, 3, 2}, program.matrixFormat);
+    ASSERT_TRUE(matrix);
+    FinishMatrixLoad(program, std::move(*matrix));
 
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{});
     EXPECT_EQ(program.grid.rows, 2);

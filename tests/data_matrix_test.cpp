@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/memory.h"
-#include "terrain/matrix_conversion.h"
 #include "temp_folder.h"
+#include "terrain/matrix_conversion.h"
 #include "terrain/matrix_normalise.h"
 
 namespace vorn {
@@ -254,8 +254,8 @@ TEST(DataMatrixOrientation, StoreRowZeroIsTheSouthEdgeAndElementZeroTheWestEdge)
     EXPECT_EQ(store->Line(1)[2], 2);  // north-east: the last element of the file's first row
 }
 
-// The chart reader hands over rows that start further into its block than
-// their length, each trimmed on both sides.
+// A chart's work block holds rows that start further into it than their
+// length, each trimmed on both sides.
 TEST(DataMatrixOrientation, Int16RowsMayLieAnywhereInTheirBlock) {
     const std::vector<std::int16_t> block{99, 99, 10, 11, 12, 99, 99, 99, 99, 13, 14, 15, 99, 99};
     const matrix::RawRows raw{std::as_bytes(std::span(block)).subspan(2 * sizeof(std::int16_t)), 7, 3, 2};
@@ -378,7 +378,9 @@ TEST(DataMatrixChecks, MoreThanTwoMillionPointsIsLarge) {
 class DataMatrixFiles : public ::testing::Test {
 protected:
     void TearDown() override { platform::memory::SetLimit(std::nullopt); }
-    std::string Write(const std::string& name, const std::vector<std::byte>& bytes) { return folder_.Write(name, bytes); }
+    std::string Write(const std::string& name, const std::vector<std::byte>& bytes) {
+        return folder_.Write(name, bytes);
+    }
     testing::TempFolder folder_{"vorn_data_matrix"};
 };
 

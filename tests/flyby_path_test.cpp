@@ -4,8 +4,8 @@
 #include <numbers>
 #include <vector>
 
+#include "app/scene_overlay.h"
 #include "map/flyby_path.h"
-#include "map/scene_overlay.h"
 #include "resources/command_ids.h"
 #include "scene_map_fixture.h"
 

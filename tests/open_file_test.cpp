@@ -1,7 +1,8 @@
 // The four file dialogs with their shared request and name buffers, and
 // Open's choice of reader by the file name's extension.
 
-#include "terrain/open_file.h"
+#include "app/commands/commands.h"
+#include "app/file_dialogs.h"
 
 #include <gtest/gtest.h>
 

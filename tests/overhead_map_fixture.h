@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/load_steps.h"
 #include "program_fixture.h"
-#include "terrain/reader_contract.h"
 
 namespace vorn::testing {
 

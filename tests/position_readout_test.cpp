@@ -4,41 +4,43 @@
 #include <vector>
 
 #include "map/position_readout.h"
-#include "program_fixture.h"
 
 namespace vorn {
 namespace {
-
-using platform::Point;
-using testing::RunningProgram;
 
 // A 200 x 100 map in a 640 x 480 window lies at (220, 190): the window centre shows column 100, row 50.
 class Readout : public ::testing::Test {
 protected:
     Readout() {
-        running.Resize(640, 480);
-        program.grid.columns = 200;
-        program.grid.rows = 100;
+        grid.columns = 200;
+        grid.rows = 100;
+    }
+
+    std::vector<ReadoutText> ReadoutAt(platform::Point centre) const {
+        return PositionReadout(grid, terrain, view, kClient, kCharacter, centre);
     }
 
     // The title, the first and the second value, each with its column in character widths from the right.
-    std::vector<ReadoutText> Expected(const std::string& title, const std::string& first,
-                                      const std::string& second, int secondColumn) const {
-        const MainWindow& main = program.mainWindow;
-        const int top = 480 - 4 * main.charHeight;
-        const int left = 640 - 20 * main.charWidth;
-        return {{{left, top + 3 * main.charHeight / 2}, title},
+    static std::vector<ReadoutText> Expected(const std::string& title, const std::string& first,
+                                             const std::string& second, int secondColumn) {
+        const int top = 480 - 4 * kCharacter.height;
+        const int left = 640 - 20 * kCharacter.width;
+        return {{{left, top + 3 * kCharacter.height / 2}, title},
                 {{left, top}, first},
-                {{640 - secondColumn * main.charWidth, top}, second}};
+                {{640 - secondColumn * kCharacter.width, top}, second}};
     }
 
-    RunningProgram running;
-    Program& program = *running.program;
-    TerrainInfo& terrain = program.terrain;
+    static constexpr platform::Size kClient{640, 480};
+    // The window font's character cell.
+    static constexpr platform::Size kCharacter{7, 16};
+
+    ElevationGrid grid;
+    TerrainInfo terrain;
+    MapView view;
 };
 
 TEST_F(Readout, DemInArcSecondsShowsDegreesWithWestLongitudesPositive) {
-    program.grid.sourceKind = SourceKind::UsgsDem;
+    grid.sourceKind = SourceKind::UsgsDem;
     terrain.groundUnitsCode = 3;
     terrain.xResolution = 3.0f;
     terrain.yResolution = 3.0f;
@@ -59,68 +61,63 @@ TEST_F(Readout, DemInArcSecondsShowsDegreesWithWestLongitudesPositive) {
     for (const Case& c : cases) {
         terrain.northEdge = c.northEdge;
         terrain.westEdge = c.westEdge;
-        EXPECT_EQ(PositionReadout(program, {320, 240}),
-                  Expected("Position (degrees)", c.latitude, c.longitude, 12));
+        EXPECT_EQ(ReadoutAt({320, 240}), Expected("Position (degrees)", c.latitude, c.longitude, 12));
     }
 }
 
 TEST_F(Readout, DemInMetresShowsKilometresFromTheSouthWestCorner) {
-    program.grid.sourceKind = SourceKind::UsgsDem;
+    grid.sourceKind = SourceKind::UsgsDem;
     terrain.groundUnitsCode = 2;
     terrain.xResolution = 30.0f;
     terrain.yResolution = 30.0f;
     terrain.horizontalUnitMetres = 1.0f;
     terrain.rowsExact = 100.0f;
     // Column 100 of 30 m, and 50 rows up from the south edge.
-    EXPECT_EQ(PositionReadout(program, {320, 240}),
-              Expected("Position (kmeters)", "3.00  X ", "1.50  Y ", 11));
+    EXPECT_EQ(ReadoutAt({320, 240}), Expected("Position (kmeters)", "3.00  X ", "1.50  Y ", 11));
 }
 
 TEST_F(Readout, TheMapOriginIsKeptUnrounded) {
     // 201 columns leave 439 pixels: the origin is 219.5, so the centre shows column 100.5.
-    program.grid.columns = 201;
-    program.grid.sourceKind = SourceKind::UsgsDem;
+    grid.columns = 201;
+    grid.sourceKind = SourceKind::UsgsDem;
     terrain.groundUnitsCode = 2;
     terrain.xResolution = 100.0f;
     terrain.yResolution = 100.0f;
     terrain.horizontalUnitMetres = 1.0f;
     terrain.rowsExact = 100.0f;
-    EXPECT_EQ(PositionReadout(program, {320, 240}),
-              Expected("Position (kmeters)", "10.05 X ", "5.00  Y ", 11));
+    EXPECT_EQ(ReadoutAt({320, 240}), Expected("Position (kmeters)", "10.05 X ", "5.00  Y ", 11));
 }
 
 TEST_F(Readout, ScrollingMovesTheReadPoint) {
-    program.grid.columns = 2000;
-    program.grid.rows = 1000;
-    program.mapView.scrollX = 500;
-    program.mapView.scrollY = 200;
-    program.grid.sourceKind = SourceKind::DataMatrix;
+    grid.columns = 2000;
+    grid.rows = 1000;
+    view.scrollX = 500;
+    view.scrollY = 200;
+    grid.sourceKind = SourceKind::DataMatrix;
     terrain.gridSpacing = 1000.0f;
     terrain.horizontalUnitMetres = 1.0f;
     // Column 820, row 440: 560 rows up from the south edge.
-    EXPECT_EQ(PositionReadout(program, {320, 240}),
-              Expected("Position (kmeters)", "820.0 X ", "560.0 Y ", 11));
+    EXPECT_EQ(ReadoutAt({320, 240}), Expected("Position (kmeters)", "820.0 X ", "560.0 Y ", 11));
 }
 
 TEST_F(Readout, DemInFeetOrRadiansShowsNothing) {
-    program.grid.sourceKind = SourceKind::UsgsDem;
+    grid.sourceKind = SourceKind::UsgsDem;
     for (const int code : {0, 1, 4}) {
         terrain.groundUnitsCode = code;
-        EXPECT_TRUE(PositionReadout(program, {320, 240}).empty()) << code;
+        EXPECT_TRUE(ReadoutAt({320, 240}).empty()) << code;
     }
 }
 
 TEST_F(Readout, DataMatrixShowsKilometresWithOneDecimal) {
-    program.grid.sourceKind = SourceKind::DataMatrix;
+    grid.sourceKind = SourceKind::DataMatrix;
     terrain.gridSpacing = 250.0f;
     terrain.horizontalUnitMetres = 0.3048f;
     // 100 x 250 feet = 7.62 km; 50 rows up = 3.81 km.
-    EXPECT_EQ(PositionReadout(program, {320, 240}),
-              Expected("Position (kmeters)", "7.6   X ", "3.8   Y ", 11));
+    EXPECT_EQ(ReadoutAt({320, 240}), Expected("Position (kmeters)", "7.6   X ", "3.8   Y ", 11));
 }
 
 TEST_F(Readout, MarsShowsDegreesWithTheLongitudeWidenedByTheLatitude) {
-    program.grid.sourceKind = SourceKind::MarsDtm;
+    grid.sourceKind = SourceKind::MarsDtm;
     terrain.maximumLatitude = 10.0f;
     terrain.mapResolution = 4.0f;
     struct Case {
@@ -132,13 +129,12 @@ TEST_F(Readout, MarsShowsDegreesWithTheLongitudeWidenedByTheLatitude) {
     for (const Case& c : cases) {
         terrain.centreLongitude = c.centreLongitude;
         // Row 50 at 4 rows per degree below 10 north.
-        EXPECT_EQ(PositionReadout(program, {300, 240}),
-                  Expected("Position (degrees)", "2.50  S ", c.longitude, 12));
+        EXPECT_EQ(ReadoutAt({300, 240}), Expected("Position (degrees)", "2.50  S ", c.longitude, 12));
     }
 }
 
 TEST_F(Readout, ChartShowsWestOrEastLongitudes) {
-    program.grid.sourceKind = SourceKind::DcwChart;
+    grid.sourceKind = SourceKind::DcwChart;
     terrain.topLatitude = 50.0f;
     terrain.latitudeStep = 0.01f;
     terrain.longitudeStep = 0.01f;
@@ -150,17 +146,16 @@ TEST_F(Readout, ChartShowsWestOrEastLongitudes) {
     const Case cases[] = {{-100, "100.31W "}, {10, "9.69  E "}, {-400, "40.31 W "}};
     for (const Case& c : cases) {
         terrain.referenceLongitude = c.referenceLongitude;
-        EXPECT_EQ(PositionReadout(program, {300, 240}),
-                  Expected("Position (degrees)", "49.50 N ", c.longitude, 12));
+        EXPECT_EQ(ReadoutAt({300, 240}), Expected("Position (degrees)", "49.50 N ", c.longitude, 12));
     }
 }
 
 TEST_F(Readout, ABrokenGeoreferenceStillGivesText) {
     for (const SourceKind kind : {SourceKind::MarsDtm, SourceKind::DcwChart}) {
-        program.grid.sourceKind = kind;
+        grid.sourceKind = kind;
         terrain = TerrainInfo{};
         // Zero resolution and steps: divisions by zero give infinities, never a crash.
-        EXPECT_EQ(PositionReadout(program, {300, 240}).size(), 3u);
+        EXPECT_EQ(ReadoutAt({300, 240}).size(), 3u);
     }
 }
 

@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "map/scale_window.h"
+#include "app/scale_window.h"
+#include "map/scale_texts.h"
 #include "overhead_map_fixture.h"
 #include "resources/command_ids.h"
 
@@ -19,6 +20,11 @@ platform::Dialog* ScaleWindow(RunningProgram& running) {
         if (dialog->Template().name == "IDD_DIALOG8") return dialog.get();
     }
     return nullptr;
+}
+
+// The scene width the Scale window writes for the program's terrain and area.
+std::string SceneWidthText(const Program& program) {
+    return ScaleWindowTexts(program.grid.sourceKind, program.terrain, program.mapView.areaFactor).sceneWidth;
 }
 
 int ScaleWindowCount(RunningProgram& running) {
@@ -71,11 +77,8 @@ TEST(ScaleWindow, LabelsTheReliefAndTheSceneWidth) {
          {"0.00  km", "0.00  km", "0.00  km", "0.00  km"}, "3.84   km", "7.68   km"},
     };
     // clang-format on
-    RunningProgram running({640, 480});
-    Program& program = *running.program;
     for (const Case& c : cases) {
-        program.grid.sourceKind = c.kind;
-        TerrainInfo& terrain = program.terrain;
+        TerrainInfo terrain;
         terrain.lowest = 100;
         terrain.highest = 100 + c.relief;
         terrain.heightUnit = c.heightUnit;
@@ -83,13 +86,11 @@ TEST(ScaleWindow, LabelsTheReliefAndTheSceneWidth) {
         terrain.gridSpacing = c.gridSpacing;
         terrain.horizontalUnitMetres = c.horizontalUnitMetres;
         terrain.mapResolution = c.mapResolution;
-        program.mapView.areaFactor = 1;
-        const ScaleTexts texts = ScaleWindowTexts(program);
+        const ScaleTexts texts = ScaleWindowTexts(c.kind, terrain, 1);
         EXPECT_EQ(texts.heights, c.heights) << c.name;
         EXPECT_EQ(texts.sceneWidth, c.width1X) << c.name;
-        program.mapView.areaFactor = 2;
-        EXPECT_EQ(ScaleWindowTexts(program).sceneWidth, c.width4X) << c.name;
-        EXPECT_EQ(ScaleWindowTexts(program).heights, c.heights) << c.name;
+        EXPECT_EQ(ScaleWindowTexts(c.kind, terrain, 2).sceneWidth, c.width4X) << c.name;
+        EXPECT_EQ(ScaleWindowTexts(c.kind, terrain, 2).heights, c.heights) << c.name;
     }
 }
 
@@ -187,12 +188,12 @@ TEST(ScaleWindow, FourXAreaShowsTheDoubledWidthOutsideFlybySelectionOnly) {
     program.flybyPath.active = false;
     running.Command(ID_AREA_4X);
     ASSERT_NE(ScaleWindow(running), nullptr);
-    EXPECT_EQ(ScaleWindowTexts(program).sceneWidth, "7.68   km");
+    EXPECT_EQ(SceneWidthText(program), "7.68   km");
 
     running.Command(ID_SCALE_REMOVE);
     running.Command(ID_AREA_1X);
     ASSERT_NE(ScaleWindow(running), nullptr);
-    EXPECT_EQ(ScaleWindowTexts(program).sceneWidth, "3.84   km");
+    EXPECT_EQ(SceneWidthText(program), "3.84   km");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "map/scene_overlay.h"
+#include "app/scene_overlay.h"
 #include "platform/palette.h"
 #include "program_fixture.h"
 

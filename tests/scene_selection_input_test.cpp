@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "map/scene_overlay.h"
+#include "app/scene_overlay.h"
 #include "resources/command_ids.h"
 #include "scene_map_fixture.h"
 #include "usgs_dem_text.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "map/scene_overlay.h"
+#include "app/scene_overlay.h"
 #include "map/scene_selection.h"
 #include "scene_map_fixture.h"
 

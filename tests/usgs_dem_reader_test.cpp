@@ -4,9 +4,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/commands/commands.h"
 #include "platform/memory.h"
 #include "program_fixture.h"
-#include "terrain/usgs_dem_reader.h"
 #include "usgs_dem_text.h"
 
 namespace vorn {

@@ -1,12 +1,13 @@
-#include "map/scene_overlay.h"
+#include "app/scene_overlay.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "base/numbers.h"
-#include "app/program.h"
 #include "map/flyby_path.h"
 #include "map/position_readout.h"
 
@@ -104,6 +105,44 @@ void CopyMapUnder(Program& program, const Rect& box) {
                                         box.top - view.originY + view.scrollY);
 }
 
+void DrawMarkerLetter(Program& program, platform::Point marker) {
+    const MainWindow& main = program.mainWindow;
+    const platform::Font& font = program.window.TextFont();
+    platform::Surface& surface = program.window.ClientSurface();
+    const int x = marker.x - main.charWidth / 2;
+    const int y = marker.y - main.charHeight / 2;
+    // Black, with white one pixel higher: readable on every map colour.
+    font.DrawText(surface, x, y, "x", {main.blackPen, main.blackPen, platform::BackgroundMode::Transparent});
+    font.DrawText(surface, x, y - 1, "x",
+                  {main.whitePen, main.blackPen, platform::BackgroundMode::Transparent});
+}
+
+void DrawPath(Program& program, platform::Point centre, std::span<const PointF> windowPoints) {
+    platform::Surface& surface = program.window.ClientSurface();
+    platform::Point from = centre;
+    for (const PointF& point : windowPoints) {
+        const platform::Point to{TruncateToInt32(point.x), TruncateToInt32(point.y)};
+        surface.Line(from, to, program.mainWindow.blackPen);
+        from = to;
+    }
+}
+
+// Writes the readout white on black in the bottom-right corner of the window.
+void DrawPositionReadout(Program& program, platform::Point centre) {
+    const MainWindow& main = program.mainWindow;
+    const platform::Font& font = program.window.TextFont();
+    platform::Surface& surface = program.window.ClientSurface();
+    const std::vector<ReadoutText> readout =
+        PositionReadout(program.grid, program.terrain, program.mapView, {main.clientWidth, main.clientHeight},
+                        {main.charWidth, main.charHeight}, centre);
+    for (const ReadoutText& piece : readout) {
+        font.DrawText(surface, piece.at.x, piece.at.y, piece.text,
+                      {main.whitePen, main.blackPen, platform::BackgroundMode::Opaque});
+        program.window.ShowDrawing({piece.at.x, piece.at.y, piece.at.x + font.TextWidth(piece.text),
+                                    piece.at.y + font.CharHeight()});
+    }
+}
+
 }  // namespace
 
 void DrawSceneOverlay(Program& program, Point centre) {
@@ -132,6 +171,26 @@ void DrawSceneOverlay(Program& program, Point centre) {
     if (main.clientWidth > 480) DrawPositionReadout(program, centre);
     const Rect drawn = platform::Intersect(DrawnOverlayBox(program), client);
     program.window.ShowDrawing(Union(Union(erased, cleared), drawn));
+}
+
+void ComputeFlybyPath(Program& program, platform::Point centre, platform::Point marker) {
+    FlybyPath& path = program.flybyPath;
+    path.valid = false;
+    path.drawnMarker = marker;
+    const bool onMap = program.stage == ProgramStage::OverheadMap;
+    if (onMap) DrawMarkerLetter(program, marker);
+    if (!path.ArraysAllocated()) return;
+
+    const float azimuth = program.selection.previousAzimuth;
+    const std::optional<float> stepAngle =
+        ComputePathPoints(centre, marker, azimuth, path.localPoints->Span(), path.windowPoints->Span());
+    if (!stepAngle) return;
+    path.stepAngle = *stepAngle;
+    if (onMap) {
+        DrawPath(program, centre, path.windowPoints->Span());
+        path.startAzimuth = azimuth;
+    }
+    path.valid = true;
 }
 
 }  // namespace vorn

@@ -1,9 +1,8 @@
-#include "map/selection_input.h"
+#include "app/selection_input.h"
 
 #include <cstdlib>
 
-#include "app/program.h"
-#include "map/scene_overlay.h"
+#include "app/scene_overlay.h"
 
 namespace vorn {
 

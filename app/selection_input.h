@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/program.h"
 #include "platform/message.h"
 
 namespace vorn {
-
-struct Program;
 
 // The mouse on the map: the left button moves the scene rectangle or drags the flyby marker, the right
 // button turns the rectangle. Presses and moves count only on the map; releases always end a drag.

@@ -1,10 +1,7 @@
-#include "map/scale_window.h"
+#include "app/scale_window.h"
 
-#include <cstdio>
-
-#include "app/program.h"
 #include "app/shell.h"
-#include "base/numbers.h"
+#include "map/scale_texts.h"
 #include "resources/resources.h"
 
 namespace vorn {
@@ -23,31 +20,6 @@ platform::Dialog* FindScaleWindow(const Program& program) {
         if (dialog->Template().name == kScaleTemplate) return dialog.get();
     }
     return nullptr;
-}
-
-std::string Format(const char* format, float value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, static_cast<double>(value));
-    return text;
-}
-
-// The height range in kilometres; Mars heights are metres already.
-float ReliefKilometres(const Program& program) {
-    const TerrainInfo& terrain = program.terrain;
-    const float range = terrain.highest - terrain.lowest;
-    if (program.grid.sourceKind == SourceKind::MarsDtm) return range * 0.001f;
-    return range * terrain.heightUnit * terrain.verticalUnitMetres * 0.001f;
-}
-
-// The side of the scene rectangle, 128 grid points per area factor, in kilometres. A Mars map has
-// mapResolution pixels per degree on a sphere of 3400 km radius.
-float SceneWidthKilometres(const Program& program) {
-    const TerrainInfo& terrain = program.terrain;
-    const auto areaFactor = static_cast<float>(program.mapView.areaFactor);
-    if (program.grid.sourceKind == SourceKind::MarsDtm) {
-        return 435200.0f * areaFactor / (terrain.mapResolution * kDegreesPerRadian);
-    }
-    return areaFactor * terrain.gridSpacing * terrain.horizontalUnitMetres * 0.128f;
 }
 
 void CloseScaleWindow(Program& program, platform::Dialog& dialog) {
@@ -78,18 +50,6 @@ bool ScaleWindowProcedure(Program& program, platform::Dialog& dialog, const plat
 }
 
 }  // namespace
-
-ScaleTexts ScaleWindowTexts(const Program& program) {
-    const float relief = ReliefKilometres(program);
-    const float step = relief * 0.25f;
-    ScaleTexts texts;
-    for (int i = 0; i < 4; ++i) {
-        texts.heights[static_cast<std::size_t>(i)] =
-            Format("%-6.2fkm", relief - static_cast<float>(i) * step);
-    }
-    texts.sceneWidth = Format("%-6.2f km", SceneWidthKilometres(program));
-    return texts;
-}
 
 void ShowScaleWindow(Program& program) {
     if (ScaleWindowShown(program)) {
@@ -130,7 +90,8 @@ void PaintScaleWindow(const Program& program, platform::Surface& surface) {
 
     const platform::Font& font = program.window.TextFont();
     const platform::TextStyle white{main.whitePen, 0, platform::BackgroundMode::Transparent};
-    const ScaleTexts texts = ScaleWindowTexts(program);
+    const ScaleTexts texts =
+        ScaleWindowTexts(program.grid.sourceKind, program.terrain, program.mapView.areaFactor);
     for (int i = 0; i < 4; ++i) {
         font.DrawText(surface, 4 * main.charWidth, kLabelSpacing * i,
                       texts.heights[static_cast<std::size_t>(i)], white);

@@ -1,28 +1,20 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "app/program.h"
+#include "terrain/matrix_normalise.h"
 
 namespace vorn {
 
 // The steps every terrain reader takes when it replaces the terrain; each
-// reader calls them in its own order.
+// reader command takes them in its own order.
 
 // Map view back to its start: rectangle unturned at the window centre, 1X area.
 void ResetMapViewForLoad(Program& program);
 
-// Frees the stores of the previous terrain and every drawing array made from it.
+// Frees the stores of the previous terrain.
 void FreeTerrain(Program& program);
-
-// A zero-filled store, or nullopt after telling the person "Not Enough Memory".
-std::optional<GridStore> AllocateStoreOrComplain(Program& program, std::int32_t lines, std::int32_t lineLength);
-
-// mapColourFactor, heightPerSpacing and referenceDistance from the fields the
-// reader set, with the metres per horizontal unit given.
-void SetDerivedTerrainInfo(TerrainInfo& terrain, std::int32_t lowest, std::int32_t highest, float metresPerUnit);
 
 // The flyby altitude a new terrain starts with: half the reference distance.
 void SetFlybyAltitudeForLoad(Program& program);
@@ -32,5 +24,10 @@ void SetLegend(Program& program, std::string_view text);
 
 // Stage 1 and the overhead map.
 void HandOverToMap(Program& program);
+
+// What every matrix load does once its store is filled and shifted: the
+// empty legend, the grid, every TerrainInfo number from MatrixFormat's units,
+// the flyby altitude, and the hand-over to the map.
+void FinishMatrixLoad(Program& program, MatrixTerrain matrix);
 
 }  // namespace vorn

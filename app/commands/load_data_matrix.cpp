@@ -1,15 +1,13 @@
-#include "terrain/data_matrix_reader.h"
-
 #include <cstdint>
 #include <optional>
 #include <utility>
 
+#include "app/commands/commands.h"
+#include "app/dialogs/matrix_format_dialog.h"
+#include "app/load_steps.h"
 #include "app/shell.h"
 #include "platform/memory.h"
 #include "terrain/data_matrix.h"
-#include "terrain/matrix_dialog.h"
-#include "terrain/matrix_normalise.h"
-#include "terrain/reader_contract.h"
 
 namespace vorn {
 
@@ -56,13 +54,13 @@ void LoadDataMatrix(Program& program) {
         ShowErrorBox(program, "Cannot Open Matrix");
         return;
     }
-    auto store = BuildMatrixStore(data->Span(), format);
+    auto matrix = ParseDataMatrix(data->Span(), format);
     data->Reset();
-    if (!store) {
+    if (!matrix) {
         ShowErrorBox(program, "Not Enough Memory");
         return;
     }
-    FinishMatrixLoad(program, std::move(*store));
+    FinishMatrixLoad(program, std::move(*matrix));
 }
 
 }  // namespace vorn

@@ -1,9 +1,7 @@
-#include "map/flyby_map_command.h"
-
+#include "app/commands/commands.h"
 #include "app/menu_states.h"
-#include "base/numbers.h"
-#include "app/program.h"
 #include "app/shell.h"
+#include "base/numbers.h"
 #include "resources/command_ids.h"
 
 namespace vorn {

@@ -1,14 +1,13 @@
-#include "terrain/usgs_dem_reader.h"
-
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <system_error>
 #include <variant>
 
+#include "app/commands/commands.h"
+#include "app/load_steps.h"
 #include "app/shell.h"
 #include "platform/memory.h"
-#include "terrain/reader_contract.h"
 #include "terrain/usgs_dem.h"
 
 namespace vorn {
@@ -50,24 +49,27 @@ bool ReadIntoGrid(Program& program) {
     }
     const std::string_view text = std::get<FileBytes>(file).Text();
 
-    const auto header = ReadDemHeader(text, program.terrain);
-    if (!header) {
-        ShowErrorBox(program, "Not a DEM file");
+    // A good header replaces the terrain's numbers, and the old stores make
+    // way before the new one is allocated.
+    DemParseSteps steps;
+    steps.headerRead = [&program](const DemHeader& header) {
+        SetLegend(program, header.legend);
+        program.terrain = header.terrain;
+        SetFlybyAltitudeForLoad(program);
+        program.grid.columns = header.columns;
+        program.grid.rows = header.rows;
+        FreeTerrain(program);
+    };
+    steps.profilesStarting = [&program] { ShowStatusLine(program, "    Reading DEM File ...  "); };
+    const TerrainInfo previous = program.terrain;
+    auto result = ParseUsgsDem(text, previous, steps);
+    if (const auto* error = std::get_if<DemError>(&result)) {
+        ShowErrorBox(program, *error == DemError::NotADemFile ? "Not a DEM file" : "Not Enough Memory");
         return false;
     }
-    SetLegend(program, header->legend);
-    program.terrain = header->terrain;
-    SetFlybyAltitudeForLoad(program);
-    program.grid.columns = header->columns;
-    program.grid.rows = header->rows;
-
-    FreeTerrain(program);
-    auto store = AllocateStoreOrComplain(program, header->columns, header->rows);
-    if (!store) return false;
-    ShowStatusLine(program, "    Reading DEM File ...  ");
-    ReadDemProfiles(text, *header, *store);
-    ShiftDemHeights(*store, program.terrain);
-    program.grid.demStore = std::move(*store);
+    UsgsDem& dem = std::get<UsgsDem>(result);
+    program.terrain = dem.header.terrain;
+    program.grid.demStore = std::move(dem.store);
     program.grid.sourceKind = SourceKind::UsgsDem;
     return true;
 }

@@ -1,4 +1,4 @@
-#include "terrain/matrix_dialog.h"
+#include "app/dialogs/matrix_format_dialog.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,10 @@
-#include "map/map_window.h"
+#include "app/map_window.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
-#include "app/program.h"
+#include "app/scene_overlay.h"
 
 namespace vorn {
 
@@ -44,6 +45,38 @@ void ShiftMapPoints(Program& program, std::int64_t dx, std::int64_t dy) {
     Shift(program.selection.centre, dx, dy);
     Shift(program.selection.previousCentre, dx, dy);
     Shift(program.flybyPath.marker, dx, dy);
+}
+
+void ResizeMapWindow(Program& program, platform::Size oldClient) {
+    const MainWindow& main = program.mainWindow;
+    const MapShift shift = ResizeMapView(program.mapView, {program.grid.columns, program.grid.rows},
+                                         oldClient, {main.clientWidth, main.clientHeight});
+    SetMapScrollBars(program);
+    ShiftMapPoints(program, shift.dx, shift.dy);
+}
+
+void ScrollMap(Program& program, platform::ScrollBar bar, int request, int thumbPosition) {
+    if (program.stage != ProgramStage::OverheadMap) return;
+    const bool horizontal = bar == platform::ScrollBar::Horizontal;
+    // The drawing itself moves the view sideways while it runs.
+    if (horizontal && program.mapView.drawing) return;
+    const MainWindow& main = program.mainWindow;
+    const ElevationGrid& grid = program.grid;
+    const bool larger = horizontal ? main.clientWidth < grid.columns : main.clientHeight < grid.rows;
+    if (!larger) return;
+
+    MapView& view = program.mapView;
+    int& position = horizontal ? view.scrollX : view.scrollY;
+    const int last = horizontal ? view.scrollMaxX : view.scrollMaxY;
+    const std::optional<int> requested = RequestedScrollPosition(request, position, thumbPosition);
+    if (!requested) return;
+    const int moved = std::clamp(*requested, 0, std::max(0, last)) - position;
+    position += moved;
+
+    program.window.SetScrollPos(bar, position);
+    CopyMapToWindow(program);
+    ShiftMapPoints(program, horizontal ? -moved : 0, horizontal ? 0 : -moved);
+    DrawSceneOverlay(program, program.selection.centre);
 }
 
 }  // namespace vorn

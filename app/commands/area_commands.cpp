@@ -1,9 +1,7 @@
-#include "map/area_commands.h"
-
+#include "app/commands/commands.h"
 #include "app/menu_states.h"
-#include "app/program.h"
+#include "app/scale_window.h"
 #include "app/shell.h"
-#include "map/scale_window.h"
 
 namespace vorn {
 

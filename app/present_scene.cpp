@@ -1,4 +1,4 @@
-#include "render/present_scene.h"
+#include "app/present_scene.h"
 
 namespace vorn {
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/program.h"
+
+// The commands the command table runs, each in its own file here. A command
+// checks what it needs, calls the model, tells the person about a problem
+// with the program's message and then simply ends.
+namespace vorn {
+
+// ID_FILE_OPEN: asks for a terrain file and starts its reader.
+void OpenTerrainFile(Program& program);
+
+// The reader command for a file name: the first dot and at most three
+// characters after it decide, compared exactly; anything that is not a DEM,
+// Mars or chart extension is a data matrix.
+int ReaderCommandFor(std::string_view title);
+
+// ID_LOAD_DEM: reads the USGS DEM file named in OpenFile.path into the grid
+// and shows its overhead map, or says why it cannot.
+void LoadUsgsDem(Program& program);
+
+// ID_LOAD_MATRIX: asks for the layout of the raw matrix in OpenFile.path,
+// reads it into the terrain and shows the overhead map.
+void LoadDataMatrix(Program& program);
+
+// ID_SHOW_MAP, sent by every reader after a load: builds the map bitmap,
+// draws the whole terrain into it column by column, places the scene
+// rectangle and opens the Scale window.
+void ShowOverheadMap(Program& program);
+
+// Draws the map bitmap while the window watches the map grow from west to
+// east; Stop Operation ends it early, leaving the rest in the background colour.
+void RenderOverheadMap(Program& program);
+
+// "&Overhead Map": back to the map drawn last, out of flyby selection,
+// without drawing it again.
+void ReturnToOverheadMap(Program& program);
+
+// "&1X Area" (area factor 1) and "&4X Area" (2, each side doubled): the map
+// with a scene rectangle of that size, and the Scale window showing its width.
+void ChooseSceneArea(Program& program, std::int32_t areaFactor);
+
+// "FLyby &Map": the map in flyby selection, with the rectangle as the start
+// and direction of the flyby and the "x" marker as its end. With a usable
+// path the rectangle goes back to where the path starts; otherwise the
+// selection starts afresh at the middle of the window.
+void EnterFlybySelection(Program& program);
+
+}  // namespace vorn

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+
+namespace vorn {
+
+// Start-up: the shared request with its fixed fields; each dialog sets the rest.
+void InitialiseFileDialogRequest(Program& program);
+
+// The four file dialogs. Each starts without a proposed name and returns
+// true when a file was chosen; its names are then in OpenFile. A name that
+// does not fit the name buffers counts as a cancelled dialog.
+bool ChooseTerrainFile(Program& program);
+bool ChooseFlybyFile(Program& program);
+bool ChooseBitmapSaveFile(Program& program);
+bool ChooseFlybySaveFile(Program& program);
+
+// A filter text whose parts are separated by bars, as a file dialog takes it:
+// every bar turned into a NUL, and the text's own terminating NUL kept.
+std::string DialogFilter(std::string_view barred);
+
+}  // namespace vorn

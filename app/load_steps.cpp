@@ -1,0 +1,54 @@
+#include "app/load_steps.h"
+
+#include <utility>
+
+#include "app/shell.h"
+#include "base/numbers.h"
+#include "resources/command_ids.h"
+
+namespace vorn {
+
+void ResetMapViewForLoad(Program& program) {
+    program.selection.azimuth = 0.0f;
+    program.mapView.areaFactor = 1;
+    program.window.CheckMenuItem(ID_AREA_1X, true);
+    program.window.CheckMenuItem(ID_AREA_4X, false);
+    program.selection.centre = {program.mainWindow.clientWidth / 2, program.mainWindow.clientHeight / 2};
+}
+
+void FreeTerrain(Program& program) {
+    program.grid.FreeStores();
+}
+
+void SetFlybyAltitudeForLoad(Program& program) {
+    program.flyby.altitude = TruncateToInt32(program.terrain.referenceDistance / 2.0f);
+}
+
+void SetLegend(Program& program, std::string_view text) {
+    program.projection.legend = std::string(text.substr(0, kLegendCapacity));
+}
+
+void HandOverToMap(Program& program) {
+    program.stage = ProgramStage::OverheadMap;
+    SendCommand(program, ID_SHOW_MAP);
+}
+
+void FinishMatrixLoad(Program& program, MatrixTerrain matrix) {
+    SetLegend(program, "");
+    // The grid's size is always the size of the store it reads.
+    program.grid.rows = matrix.store.Lines();
+    program.grid.columns = matrix.store.LineLength();
+    program.grid.matrixStore = std::move(matrix.store);
+
+    TerrainInfo& terrain = program.terrain;
+    terrain.lowest = matrix.range.lowest;
+    terrain.highest = matrix.range.highest;
+    const MatrixFormat& format = program.matrixFormat;
+    terrain.verticalUnitMetres = format.verticalUnits == kVerticalMetres ? 1.0f : kFeetInMetres;
+    terrain.horizontalUnitMetres = format.horizontalUnits == kHorizontalMetres ? 1.0f : kFeetInMetres;
+    SetDerivedTerrainInfo(terrain, matrix.range.lowest, matrix.range.highest, terrain.horizontalUnitMetres);
+    SetFlybyAltitudeForLoad(program);
+    HandOverToMap(program);
+}
+
+}  // namespace vorn
