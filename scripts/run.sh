@@ -8,4 +8,4 @@ scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-co
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF -DVORN_QT=ON > /dev/null
 cmake --build build/release -j2 --target vorn
-exec build/release/platform/qt/vorn "$@"
+exec build/release/vorn "$@"
