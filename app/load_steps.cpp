@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "base/numbers.h"
 #include "resources/command_ids.h"
+#include "terrain/matrix_store.h"
 
 namespace vorn {
 
@@ -33,20 +34,13 @@ void HandOverToMap(Program& program) {
     SendCommand(program, ID_SHOW_MAP);
 }
 
-void FinishMatrixLoad(Program& program, MatrixTerrain matrix) {
+void FinishMatrixLoad(Program& program, GridStore store) {
     SetLegend(program, "");
+    FinishMatrixStore(store, program.matrixFormat, program.terrain);
     // The grid's size is always the size of the store it reads.
-    program.grid.rows = matrix.store.Lines();
-    program.grid.columns = matrix.store.LineLength();
-    program.grid.matrixStore = std::move(matrix.store);
-
-    TerrainInfo& terrain = program.terrain;
-    terrain.lowest = matrix.range.lowest;
-    terrain.highest = matrix.range.highest;
-    const MatrixFormat& format = program.matrixFormat;
-    terrain.verticalUnitMetres = format.verticalUnits == kVerticalMetres ? 1.0f : kFeetInMetres;
-    terrain.horizontalUnitMetres = format.horizontalUnits == kHorizontalMetres ? 1.0f : kFeetInMetres;
-    SetDerivedTerrainInfo(terrain, matrix.range.lowest, matrix.range.highest, terrain.horizontalUnitMetres);
+    program.grid.rows = store.Lines();
+    program.grid.columns = store.LineLength();
+    program.grid.matrixStore = std::move(store);
     SetFlybyAltitudeForLoad(program);
     HandOverToMap(program);
 }

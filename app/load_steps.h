@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "terrain/matrix_normalise.h"
+#include "terrain/elevation_grid.h"
 
 namespace vorn {
 
@@ -25,9 +25,9 @@ void SetLegend(Program& program, std::string_view text);
 // Stage 1 and the overhead map.
 void HandOverToMap(Program& program);
 
-// What every matrix load does once its store is filled and shifted: the
-// empty legend, the grid, every TerrainInfo number from MatrixFormat's units,
-// the flyby altitude, and the hand-over to the map.
-void FinishMatrixLoad(Program& program, MatrixTerrain matrix);
+// What every matrix load does once its store is filled: the empty legend,
+// the shift to the lowest height, every TerrainInfo number, the flyby
+// altitude, and the hand-over to the map.
+void FinishMatrixLoad(Program& program, GridStore store);
 
 }  // namespace vorn

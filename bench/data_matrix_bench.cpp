@@ -1,6 +1,6 @@
 // Loading a 4000 x 4000 INT (16) matrix file: the one read into the matrix
-// block, then the parse into a store shifted to its lowest height, as the
-// reader command runs them. Throughput is counted in bytes of the file.
+// block, the conversion into the store and the shift to the lowest height,
+// as the reader command runs them. Throughput is counted in bytes of the file.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -13,6 +13,7 @@
 
 #include "platform/memory.h"
 #include "terrain/data_matrix.h"
+#include "terrain/matrix_store.h"
 
 namespace {
 
@@ -58,13 +59,15 @@ void LoadMatrix(benchmark::State& state, const MatrixFormat& format) {
             state.SkipWithError("cannot read the matrix");
             return;
         }
-        auto matrix = ParseDataMatrix(data->Span(), format);
+        auto store = BuildMatrixStore(data->Span(), format);
         data->Reset();
-        if (!matrix) {
+        if (!store) {
             state.SkipWithError("no memory for the store");
             return;
         }
-        benchmark::DoNotOptimize(matrix->range);
+        TerrainInfo terrain;
+        FinishMatrixStore(*store, format, terrain);
+        benchmark::DoNotOptimize(terrain.lowest);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MatrixDataBytes(format)));

@@ -9,6 +9,7 @@
 
 #include "platform/memory.h"
 #include "terrain/data_matrix.h"
+#include "terrain/matrix_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vorn;
@@ -32,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto block = platform::Block<std::byte>::Allocate(MatrixDataBytes(format));
     if (!block) return 0;
     std::memcpy(block->data(), file.data() + MatrixOffset(format), block->size());
-    const auto matrix = ParseDataMatrix(block->Span(), format);
-    if (!matrix) return 0;
-    if (matrix->range.lowest < -32766 || matrix->range.highest > 32766) std::abort();
+    auto store = BuildMatrixStore(block->Span(), format);
+    if (!store) return 0;
+    TerrainInfo terrain;
+    FinishMatrixStore(*store, format, terrain);
+    if (terrain.lowest < -32766 || terrain.highest > 32766) std::abort();
     return 0;
 }

@@ -118,11 +118,4 @@ std::optional<GridStore> BuildMatrixStore(std::span<std::byte> data, const Matri
     }
 }
 
-std::optional<MatrixTerrain> ParseDataMatrix(std::span<std::byte> data, const MatrixFormat& format) {
-    auto store = BuildMatrixStore(data, format);
-    if (!store) return std::nullopt;
-    const HeightRange range = ShiftToLowest(*store);
-    return MatrixTerrain{std::move(*store), range};
-}
-
 }  // namespace vorn

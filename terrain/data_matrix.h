@@ -9,7 +9,6 @@
 
 #include "terrain/elevation_grid.h"
 #include "terrain/matrix_format.h"
-#include "terrain/matrix_normalise.h"
 
 // A raw binary matrix file, described by a MatrixFormat, turned into the
 // matrix store of a terrain. Nothing here touches the window.
@@ -47,11 +46,5 @@ bool ReadMatrixData(const std::string& path, std::uint64_t offset, std::span<std
 // -32766 .. 32766, row 0 the south edge and element 0 the west edge.
 // nullopt when the store cannot be allocated.
 std::optional<GridStore> BuildMatrixStore(std::span<std::byte> data, const MatrixFormat& format);
-
-// The whole reading of a matrix's data once it is in memory, as File - Open
-// runs it: the matrix store, shifted so that its lowest height is 0. The
-// data are turned into native byte order in place. nullopt when the store
-// cannot be allocated.
-std::optional<MatrixTerrain> ParseDataMatrix(std::span<std::byte> data, const MatrixFormat& format);
 
 }  // namespace vorn

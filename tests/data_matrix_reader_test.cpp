@@ -18,7 +18,7 @@
 #include "program_fixture.h"
 #include "resources/command_ids.h"
 #include "temp_folder.h"
-#include "terrain/matrix_normalise.h"
+#include "terrain/matrix_store.h"
 
 namespace vorn {
 namespace {
@@ -323,9 +323,9 @@ TEST_F(MatrixLoad, NormalisationTakesRowsFromAnywhereInTheWorkBlock) {
     ASSERT_TRUE(block);
     std::copy(samples.begin(), samples.end(), block->data());
 
-    auto matrix = NormaliseMatrix(std::move(*block), {4 + 1, 5, 3, 2}, program.matrixFormat);
-    ASSERT_TRUE(matrix);
-    FinishMatrixLoad(program, std::move(*matrix));
+    auto store = NormaliseMatrixRows(std::move(*block), {4 + 1, 5, 3, 2}, program.matrixFormat);
+    ASSERT_TRUE(store);
+    FinishMatrixLoad(program, std::move(*store));
 
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{});
     EXPECT_EQ(program.grid.rows, 2);

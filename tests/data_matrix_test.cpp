@@ -19,7 +19,7 @@
 #include "platform/memory.h"
 #include "temp_folder.h"
 #include "terrain/matrix_conversion.h"
-#include "terrain/matrix_normalise.h"
+#include "terrain/matrix_store.h"
 
 namespace vorn {
 namespace {

@@ -54,13 +54,13 @@ void LoadDataMatrix(Program& program) {
         ShowErrorBox(program, "Cannot Open Matrix");
         return;
     }
-    auto matrix = ParseDataMatrix(data->Span(), format);
+    auto store = BuildMatrixStore(data->Span(), format);
     data->Reset();
-    if (!matrix) {
+    if (!store) {
         ShowErrorBox(program, "Not Enough Memory");
         return;
     }
-    FinishMatrixLoad(program, std::move(*matrix));
+    FinishMatrixLoad(program, std::move(*store));
 }
 
 }  // namespace vorn

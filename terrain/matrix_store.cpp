@@ -1,10 +1,9 @@
-#include "terrain/matrix_normalise.h"
+#include "terrain/matrix_store.h"
 
 #include <algorithm>
-#include <cassert>
 #include <span>
-#include <utility>
 
+#include "base/numbers.h"
 #include "terrain/matrix_conversion.h"
 
 namespace vorn {
@@ -24,17 +23,25 @@ HeightRange ShiftToLowest(GridStore& store) {
     return range;
 }
 
-std::optional<MatrixTerrain> NormaliseMatrix(platform::Block<std::int16_t> workBlock,
+std::optional<GridStore> NormaliseMatrixRows(platform::Block<std::int16_t> workBlock,
                                              const WorkBlockRows& rows, const MatrixFormat& format) {
-    assert(rows.first <= workBlock.size());
+    if (rows.first > workBlock.size()) return std::nullopt;
     const matrix::RawRows raw{std::as_bytes(workBlock.Span().subspan(rows.first)), rows.stride, rows.columns,
                               rows.rows};
+    if (!matrix::RowsFit<matrix::Int16Rules>(raw)) return std::nullopt;
     auto store = matrix::ConvertRows<matrix::Int16Rules>(raw, format.missingValue, format.columnOrder,
                                                          format.rowOrder);
     workBlock.Reset();
-    if (!store) return std::nullopt;
-    const HeightRange range = ShiftToLowest(*store);
-    return MatrixTerrain{std::move(*store), range};
+    return store;
+}
+
+void FinishMatrixStore(GridStore& store, const MatrixFormat& format, TerrainInfo& terrain) {
+    const HeightRange range = ShiftToLowest(store);
+    terrain.lowest = range.lowest;
+    terrain.highest = range.highest;
+    terrain.verticalUnitMetres = format.verticalUnits == kVerticalMetres ? 1.0f : kFeetInMetres;
+    terrain.horizontalUnitMetres = format.horizontalUnits == kHorizontalMetres ? 1.0f : kFeetInMetres;
+    SetDerivedTerrainInfo(terrain, range.lowest, range.highest, terrain.horizontalUnitMetres);
 }
 
 }  // namespace vorn
