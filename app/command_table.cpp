@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 #include "app/present_scene.h"
 #include "app/scale_window.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "app/what_next.h"
 #include "resources/command_ids.h"
 
@@ -53,7 +53,9 @@ void DispatchCommand(Program& program, int id) {
             ShowAbout(program);
             break;
         default:
-            // 3, 5, 25 and anything outside 1..39 are no commands.
+            // Ids 3, 5 and 25 and anything outside 1..39 are no commands; the
+            // commands of the readers, the 3D views, the colours, the flyby and
+            // Save As are not built yet and do nothing either.
             break;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "base/numbers.h"
 #include "resources/command_ids.h"
 #include "terrain/matrix_store.h"

@@ -48,7 +48,7 @@ void ShiftMapPoints(Program& program, std::int64_t dx, std::int64_t dy) {
 }
 
 void ResizeMapWindow(Program& program, platform::Size oldClient) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const MapShift shift = ResizeMapView(program.mapView, {program.grid.columns, program.grid.rows},
                                          oldClient, {main.clientWidth, main.clientHeight});
     SetMapScrollBars(program);
@@ -60,7 +60,7 @@ void ScrollMap(Program& program, platform::ScrollBar bar, int request, int thumb
     const bool horizontal = bar == platform::ScrollBar::Horizontal;
     // The drawing itself moves the view sideways while it runs.
     if (horizontal && program.mapView.drawing) return;
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const ElevationGrid& grid = program.grid;
     const bool larger = horizontal ? main.clientWidth < grid.columns : main.clientHeight < grid.rows;
     if (!larger) return;

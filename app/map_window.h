@@ -16,7 +16,7 @@ void SetMapScrollBars(Program& program);
 // pixels, so that they stay on their map points when the view under them moves.
 void ShiftMapPoints(Program& program, std::int64_t dx, std::int64_t dy);
 
-// After the client area changed from `oldClient` to the size in MainWindow: new map origins, scroll
+// After the client area changed from `oldClient` to the size in the window metrics: new map origins, scroll
 // ranges and positions, and the scene rectangle, where it was last drawn and the flyby marker kept on
 // their map points.
 void ResizeMapWindow(Program& program, platform::Size oldClient);

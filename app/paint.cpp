@@ -8,7 +8,7 @@ namespace {
 
 void PaintOverheadMap(Program& program, platform::Surface& surface) {
     program.window.RealisePalette(program.palettes->map);
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const ElevationGrid& grid = program.grid;
     if (main.clientWidth > grid.columns || main.clientHeight > grid.rows) {
         surface.FillRect(surface.Bounds(), main.backgroundBrush);

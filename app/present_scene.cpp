@@ -28,7 +28,7 @@ void PresentScene(Program& program, platform::Surface& surface) {
     CopySceneImages(program, surface);
 
     const ProjectionParameters& projection = program.projection;
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const bool anaglyphScale =
         projection.colourScale == kRedBlueScale || projection.colourScale == kBlueRedScale;
     const platform::TextStyle style{platform::SlotOfIndex(anaglyphScale ? 229 : kTextIndex),

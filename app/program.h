@@ -17,9 +17,9 @@
 
 namespace vorn {
 
-// The main window's own numbers and drawing objects (pens and brushes are
-// the slots they draw with).
-struct MainWindow {
+// The main window's metrics: client and screen size, the text's character
+// cell, and its drawing objects (pens and brushes are the slots they draw with).
+struct WindowMetrics {
     std::int32_t clientWidth = 0;
     std::int32_t clientHeight = 0;
     std::int32_t screenWidth = 0;
@@ -67,7 +67,7 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     platform::Window& window;
-    MainWindow mainWindow;
+    WindowMetrics mainWindow;
     SceneImage sceneImage;
     OperationFlags flags;
     bool sceneIncomplete = false;
@@ -81,7 +81,7 @@ struct Program {
     MatrixFormat matrixFormat;
 
     SceneColours colours;
-    std::optional<ScenePalette> palettes;
+    std::optional<ScenePalettes> palettes;
 
     MapView mapView;
     SceneSelection selection;

@@ -4,7 +4,7 @@
 namespace vorn {
 
 void OnSize(Program& program, platform::WPARAM sizeType) {
-    MainWindow& main = program.mainWindow;
+    WindowMetrics& main = program.mainWindow;
     if (sizeType == platform::SIZE_MINIMIZED) {
         main.minimized = true;
         return;

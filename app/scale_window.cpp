@@ -1,6 +1,6 @@
 #include "app/scale_window.h"
 
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "map/scale_texts.h"
 #include "resources/resources.h"
 
@@ -78,7 +78,7 @@ bool ScaleWindowShown(const Program& program) {
 }
 
 void PaintScaleWindow(const Program& program, platform::Surface& surface) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     if (program.palettes) program.window.RealisePalette(program.palettes->map);
     surface.FillRect(surface.Bounds(), platform::SlotOfIndex(0));
 

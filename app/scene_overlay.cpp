@@ -74,7 +74,7 @@ Rect Union(const Rect& a, const Rect& b) {
 // whole: the map copy below cannot reach there. Answers what was cleared.
 Rect ClearMargins(Program& program, const Rect& box) {
     if (box.Empty()) return {};
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const MapView& view = program.mapView;
     const ElevationGrid& grid = program.grid;
     std::vector<Rect> strips;
@@ -106,7 +106,7 @@ void CopyMapUnder(Program& program, const Rect& box) {
 }
 
 void DrawMarkerLetter(Program& program, platform::Point marker) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const platform::Font& font = program.window.TextFont();
     platform::Surface& surface = program.window.ClientSurface();
     const int x = marker.x - main.charWidth / 2;
@@ -129,7 +129,7 @@ void DrawPath(Program& program, platform::Point centre, std::span<const PointF> 
 
 // Writes the readout white on black in the bottom-right corner of the window.
 void DrawPositionReadout(Program& program, platform::Point centre) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const platform::Font& font = program.window.TextFont();
     platform::Surface& surface = program.window.ClientSurface();
     const std::vector<ReadoutText> readout =
@@ -155,7 +155,7 @@ void DrawSceneOverlay(Program& program, Point centre) {
         return;
     }
 
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const Rect client{0, 0, main.clientWidth, main.clientHeight};
     const Rect erased = platform::Intersect(DrawnOverlayBox(program), client);
     const Rect cleared = ClearMargins(program, erased);

@@ -1,7 +1,7 @@
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_states.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 
 namespace vorn {
 
@@ -23,7 +23,7 @@ void CheckDevice(Program& program) {
 }
 
 void PlaceScaleWindow(Program& program) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     ScaleWindowPlacement& scale = program.scaleWindow;
     scale.left = 15 * main.charWidth;
     scale.width = 15 * main.charWidth;
@@ -36,7 +36,7 @@ bool CreateSceneImages(Program& program) {
     const int height = program.mainWindow.screenHeight;
     SceneImage& images = program.sceneImage;
     images.strip = platform::Surface::Create(width, 4);
-    MainWindow& main = program.mainWindow;
+    WindowMetrics& main = program.mainWindow;
     main.backgroundBrush = platform::SlotOfIndex(kMapBackgroundIndex);
     main.wireframePenHigh = platform::SlotOfIndex(134);
     main.wireframePenLow = platform::SlotOfIndex(14);

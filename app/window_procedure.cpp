@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "app/map_window.h"
 #include "app/selection_input.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "resources/command_ids.h"
 
 namespace vorn {

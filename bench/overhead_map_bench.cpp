@@ -10,7 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "platform/font.h"
 #include "platform/headless/headless_host.h"
 #include "platform/window.h"

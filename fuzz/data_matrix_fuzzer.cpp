@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        kMatrixFloat32};
     if (size < kDescription) return 0;
     MatrixFormat format;
-    format.format = kTypes[data[0] % 5];
+    format.elementType = kTypes[data[0] % 5];
     format.byteOrder = (data[1] & 1) != 0 ? kBigEndian : kLittleEndian;
     format.columnOrder = (data[1] & 2) != 0 ? kEastToWest : kWestToEast;
     format.rowOrder = (data[1] & 4) != 0 ? kSouthToNorth : kNorthToSouth;

@@ -142,25 +142,25 @@ auto& PaletteOf(Palettes& palettes, PaletteId id) {
 
 }  // namespace
 
-LogicalPalette& ScenePalette::Get(PaletteId id) {
+LogicalPalette& ScenePalettes::Get(PaletteId id) {
     return PaletteOf(*this, id);
 }
 
-const LogicalPalette& ScenePalette::Get(PaletteId id) const {
+const LogicalPalette& ScenePalettes::Get(PaletteId id) const {
     return PaletteOf(*this, id);
 }
 
-ScenePalette CreateScenePalettes(const SceneColours& colours) {
+ScenePalettes CreateScenePalettes(const SceneColours& colours) {
     LogicalPalette blueRed(
         AnaglyphEntries([](int high, int low) { return Entry(16 * low, 12 * high, 12 * high); }));
     LogicalPalette redBlue(
         AnaglyphEntries([](int high, int low) { return Entry(16 * high, 12 * low, 12 * low); }));
     LogicalPalette scene(SceneCreationEntries(colours.terrain));
     LogicalPalette map(MapPaletteEntries());
-    return ScenePalette{.map = std::move(map),
-                        .scene = std::move(scene),
-                        .redBlue = std::move(redBlue),
-                        .blueRed = std::move(blueRed)};
+    return ScenePalettes{.map = std::move(map),
+                         .scene = std::move(scene),
+                         .redBlue = std::move(redBlue),
+                         .blueRed = std::move(blueRed)};
 }
 
 std::vector<PaletteEntry> IllumPaletteEntries(const SceneColours& colours) {

@@ -30,7 +30,7 @@ enum ColourScale : int {
 enum class PaletteId { Map, Scene, RedBlue, BlueRed };
 
 // The four logical palettes and which one scene drawing uses.
-struct ScenePalette {
+struct ScenePalettes {
     platform::LogicalPalette map;
     platform::LogicalPalette scene;
     platform::LogicalPalette redBlue;
@@ -52,7 +52,7 @@ inline constexpr int kMapBackgroundIndex = 235;
 inline constexpr int kBuiltEntries = 230;
 
 // The palettes as they are created with the window, in creation order blueRed, redBlue, scene, map.
-ScenePalette CreateScenePalettes(const SceneColours& colours);
+ScenePalettes CreateScenePalettes(const SceneColours& colours);
 
 // The entries the three builders write (230 each), from the colours alone.
 std::vector<platform::PaletteEntry> IllumPaletteEntries(const SceneColours& colours);

@@ -59,7 +59,7 @@ std::optional<MatrixFormatProblem> CheckMatrixFormat(const MatrixFormat& format,
     // At most (2^31 - 1)^2 x 4 + 2^32 - 1: exact in 64 bits.
     if (MatrixDataBytes(format) + MatrixOffset(format) > fileSize)
         return MatrixFormatProblem::IncorrectRowColumn;
-    const bool isUnsigned = format.format == kMatrixUInt16 || format.format == kMatrixUInt32;
+    const bool isUnsigned = format.elementType == kMatrixUInt16 || format.elementType == kMatrixUInt32;
     if (isUnsigned && format.missingValue < 0) return MatrixFormatProblem::NegativeMissingValue;
     return std::nullopt;
 }
@@ -71,7 +71,7 @@ std::uint64_t MatrixOffset(const MatrixFormat& format) {
 std::uint64_t MatrixDataBytes(const MatrixFormat& format) {
     if (format.rows <= 0 || format.columns <= 0) return 0;
     return static_cast<std::uint64_t>(format.rows) * static_cast<std::uint64_t>(format.columns) *
-           static_cast<std::uint64_t>(MatrixElementSize(format.format));
+           static_cast<std::uint64_t>(MatrixElementSize(format.elementType));
 }
 
 bool IsLargeMatrix(const MatrixFormat& format) {
@@ -98,13 +98,13 @@ bool ReadMatrixData(const std::string& path, std::uint64_t offset, std::span<std
 
 std::optional<GridStore> BuildMatrixStore(std::span<std::byte> data, const MatrixFormat& format) {
     if (format.byteOrder == kBigEndian) {
-        if (MatrixElementSize(format.format) == 2) {
+        if (MatrixElementSize(format.elementType) == 2) {
             ReverseBytes<std::uint16_t>(data);
         } else {
             ReverseBytes<std::uint32_t>(data);
         }
     }
-    switch (format.format) {
+    switch (format.elementType) {
         case kMatrixUInt16:
             return Convert<matrix::UInt16Rules>(data, format);
         case kMatrixInt32:

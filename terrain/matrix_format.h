@@ -19,10 +19,9 @@ enum HorizontalUnits : int { kHorizontalMetres = 1024, kHorizontalFeet = 1025 };
 enum VerticalUnits : int { kVerticalMetres = 1027, kVerticalFeet = 1028 };
 
 // How a raw binary matrix file is laid out. It lives for the whole run, so
-// every use of the dialog starts from the last values; the chart reader
-// describes its charts here too.
+// every use of the dialog starts from the last values.
 struct MatrixFormat {
-    std::int32_t format = kMatrixInt16;
+    std::int32_t elementType = kMatrixInt16;
     std::int32_t offset = 0;  // bytes before the matrix; the dialog edits it unsigned
     std::int32_t byteOrder = kLittleEndian;
     std::int32_t missingValue = 0;
@@ -37,8 +36,9 @@ struct MatrixFormat {
 };
 
 // Bytes per element: 4 for the 32-bit types, 2 for the 16-bit ones.
-constexpr std::int32_t MatrixElementSize(std::int32_t format) {
-    return format == kMatrixInt32 || format == kMatrixUInt32 || format == kMatrixFloat32 ? 4 : 2;
+constexpr std::int32_t MatrixElementSize(std::int32_t elementType) {
+    return elementType == kMatrixInt32 || elementType == kMatrixUInt32 || elementType == kMatrixFloat32 ? 4
+                                                                                                        : 2;
 }
 
 }  // namespace vorn

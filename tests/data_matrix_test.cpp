@@ -59,7 +59,7 @@ std::vector<std::byte> Encode(std::int32_t type, std::int32_t byteOrder, const s
 
 MatrixFormat Format(std::int32_t type, std::int32_t rows, std::int32_t columns) {
     MatrixFormat format;
-    format.format = type;
+    format.elementType = type;
     format.rows = rows;
     format.columns = columns;
     format.gridSpacing = 30.0f;

@@ -158,7 +158,7 @@ TEST(ComputeFlybyPath, OnTheMapDrawsThePathAndTheMarkerAndTakesTheStartHeading) 
     EXPECT_EQ(map.window().Pixel(static_cast<int>(middle.x), static_cast<int>(middle.y)),
               program.mainWindow.blackPen);
     // The marker letter, black with white one pixel higher.
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     int white = 0;
     for (int y = 100 - main.charHeight; y < 100 + main.charHeight; ++y) {
         for (int x = 320 - main.charWidth; x < 320 + main.charWidth; ++x)

@@ -13,7 +13,9 @@ using testing::RunningProgram;
 // Lowers the allocation limit for one test and puts it back.
 class AllocationLimit {
 public:
-    explicit AllocationLimit(std::size_t bytes) { platform::memory::SetLimit(platform::memory::LiveBytes() + bytes); }
+    explicit AllocationLimit(std::size_t bytes) {
+        platform::memory::SetLimit(platform::memory::LiveBytes() + bytes);
+    }
     ~AllocationLimit() { platform::memory::SetLimit(std::nullopt); }
 };
 
@@ -37,7 +39,7 @@ TEST(StartUp, CreatesTheScreenSizedImagesAndWorkLists) {
 
 TEST(StartUp, MeasuresTextAndPlacesTheScaleWindowFromIt) {
     RunningProgram running({1024, 768});
-    const MainWindow& main = running.program->mainWindow;
+    const WindowMetrics& main = running.program->mainWindow;
     EXPECT_EQ(main.charWidth, running.font->CharWidth());
     EXPECT_EQ(main.charHeight, running.font->CharHeight());
     const ScaleWindowPlacement& scale = running.program->scaleWindow;
@@ -184,7 +186,7 @@ TEST(StopOperation, InARayTracedSceneStopsTheTracerAndShowsTheScene) {
 
 TEST(Resize, TheSizeThatRestoresAMinimisedWindowIsIgnored) {
     RunningProgram running;
-    MainWindow& main = running.program->mainWindow;
+    WindowMetrics& main = running.program->mainWindow;
     running.Resize(700, 500);
     EXPECT_EQ(main.clientWidth, 700);
     running.Resize(0, 0, platform::SIZE_MINIMIZED);
@@ -234,7 +236,7 @@ TEST(Paint, StageZeroShowsTheWhiteClassBackground) {
 TEST(StatusLine, IsWhiteOnBlackFourLinesAboveTheBottom) {
     RunningProgram running({640, 480});
     Program& program = *running.program;
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     ShowStatusLine(program, "Reading");
     const int left = (main.clientWidth - 26 * main.charWidth) / 2;
     const int top = main.clientHeight - 4 * main.charHeight;

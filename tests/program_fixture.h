@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "platform/font.h"
 #include "platform/headless/headless_host.h"
 #include "platform/window.h"
@@ -54,7 +54,9 @@ public:
         Settle();
     }
 
-    std::string LastBoxText() const { return host.Boxes().empty() ? std::string() : host.Boxes().back().text; }
+    std::string LastBoxText() const {
+        return host.Boxes().empty() ? std::string() : host.Boxes().back().text;
+    }
 
     platform::headless::HeadlessHost host;
     std::unique_ptr<platform::Font> font;

@@ -40,7 +40,7 @@ TEST(ScaleWindow, OpensWithTheMapWhereStartUpPlacedIt) {
     const platform::Dialog* scale = ScaleWindow(running);
     ASSERT_NE(scale, nullptr);
     EXPECT_EQ(scale->Template().title, "Scale");
-    const MainWindow& main = running.program->mainWindow;
+    const WindowMetrics& main = running.program->mainWindow;
     const int height = 5 * main.charHeight + 236;
     EXPECT_EQ(scale->screenPosition, (platform::Point{15 * main.charWidth, (768 - height) / 2}));
     EXPECT_EQ(scale->surface.Width(), 15 * main.charWidth);
@@ -99,7 +99,7 @@ TEST(ScaleWindow, ShowsTheColourBarTheLabelsAndTheLine) {
     ShowPatternedTerrain(running, 100, 40);  // relief 233 m
     const platform::Dialog* scale = ScaleWindow(running);
     ASSERT_NE(scale, nullptr);
-    const MainWindow& main = running.program->mainWindow;
+    const WindowMetrics& main = running.program->mainWindow;
     const int cw = main.charWidth;
     const int ch = main.charHeight;
 

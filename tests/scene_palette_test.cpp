@@ -98,8 +98,8 @@ TEST(MapPalette, HasTheTellingRowsAndFixedEntries) {
 TEST(MapPalette, DoesNotDependOnTheEditableColours) {
     SceneColours colours = WithOwnFixedColours(SceneColours{});
     colours.terrain = {0, 0, 0};
-    const ScenePalette edited = CreateScenePalettes(colours);
-    const ScenePalette defaults = CreateScenePalettes(SceneColours{});
+    const ScenePalettes edited = CreateScenePalettes(colours);
+    const ScenePalettes defaults = CreateScenePalettes(SceneColours{});
     EXPECT_TRUE(std::ranges::equal(edited.map.Entries(), defaults.map.Entries()));
 }
 
@@ -133,7 +133,7 @@ TEST(ScenePaletteCreation, RampStepIsTheWholeNumberOfTimes236FitsTheLargestChann
 }
 
 TEST(AnaglyphPalettes, StartWithSixBlackEntriesAndEndAtTheBrightestMix) {
-    const ScenePalette palettes = CreateScenePalettes(SceneColours{});
+    const ScenePalettes palettes = CreateScenePalettes(SceneColours{});
     for (const platform::LogicalPalette* palette : {&palettes.redBlue, &palettes.blueRed}) {
         ASSERT_EQ(palette->Size(), 230);
         for (int i = 0; i <= 5; ++i) EXPECT_EQ(palette->Entry(i).Colour(), Grey(0)) << "index " << i;
@@ -149,7 +149,7 @@ TEST(AnaglyphPalettes, StartWithSixBlackEntriesAndEndAtTheBrightestMix) {
 }
 
 TEST(AnaglyphPalettes, EachNibbleOfTheSlotCarriesOneEye) {
-    const ScenePalette palettes = CreateScenePalettes(SceneColours{});
+    const ScenePalettes palettes = CreateScenePalettes(SceneColours{});
     for (int index = 6; index < 230; ++index) {
         const int slot = platform::SlotOfIndex(index);
         const int high = slot / 16 - 1;
@@ -165,7 +165,7 @@ TEST(AnaglyphPalettes, EachNibbleOfTheSlotCarriesOneEye) {
 }
 
 TEST(AnaglyphPalettes, WireframePenIndicesArePureSingleEyeColours) {
-    const ScenePalette palettes = CreateScenePalettes(SceneColours{});
+    const ScenePalettes palettes = CreateScenePalettes(SceneColours{});
     EXPECT_EQ(palettes.redBlue.Entry(14).Colour(), (Rgb{0, 96, 96}));
     EXPECT_EQ(palettes.redBlue.Entry(134).Colour(), (Rgb{128, 0, 0}));
     EXPECT_EQ(palettes.blueRed.Entry(14).Colour(), (Rgb{128, 0, 0}));
@@ -173,7 +173,7 @@ TEST(AnaglyphPalettes, WireframePenIndicesArePureSingleEyeColours) {
 }
 
 TEST(AnaglyphPalettes, SwapWhichEyeDrivesRed) {
-    const ScenePalette palettes = CreateScenePalettes(SceneColours{});
+    const ScenePalettes palettes = CreateScenePalettes(SceneColours{});
     for (int a = 0; a <= 13; ++a) {
         for (int b = 0; b <= 13; ++b) {
             EXPECT_EQ(palettes.redBlue.Entry(6 + 16 * a + b), palettes.blueRed.Entry(6 + 16 * b + a))
@@ -184,7 +184,7 @@ TEST(AnaglyphPalettes, SwapWhichEyeDrivesRed) {
 
 TEST(ScenePalettes, EveryEntryAsksForItsOwnSlot) {
     const SceneColours colours;
-    const ScenePalette palettes = CreateScenePalettes(colours);
+    const ScenePalettes palettes = CreateScenePalettes(colours);
     const std::vector<PaletteEntry> built[] = {IllumPaletteEntries(colours), HeightPaletteEntries(colours),
                                                WireframePaletteEntries(colours)};
     std::vector<std::span<const PaletteEntry>> all = {palettes.map.Entries(), palettes.scene.Entries(),
@@ -198,7 +198,7 @@ TEST(ScenePalettes, EveryEntryAsksForItsOwnSlot) {
 }
 
 TEST(ScenePalettes, GetAndCurrentNameTheRightPalette) {
-    ScenePalette palettes = CreateScenePalettes(SceneColours{});
+    ScenePalettes palettes = CreateScenePalettes(SceneColours{});
     EXPECT_EQ(&palettes.Get(PaletteId::Map), &palettes.map);
     EXPECT_EQ(&palettes.Get(PaletteId::Scene), &palettes.scene);
     EXPECT_EQ(&palettes.Get(PaletteId::RedBlue), &palettes.redBlue);

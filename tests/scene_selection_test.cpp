@@ -146,7 +146,7 @@ TEST(SceneOverlay, OutsideTheMapStageDrawsNothing) {
 
 // The readout band: twenty character widths from the right edge, four lines above the bottom.
 Rect ReadoutBand(const Program& program) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     return {main.clientWidth - 20 * main.charWidth, main.clientHeight - 4 * main.charHeight, main.clientWidth,
             main.clientHeight - 4 * main.charHeight + 3 * main.charHeight};
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <string_view>
 
 #include "terrain/usgs_dem_fields.h"
@@ -17,6 +19,10 @@ struct NumberFieldCase {
     double value;
     std::size_t positionAfter;
 };
+
+void PrintTo(const NumberFieldCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.text)) << " in " << c.width << " characters";
+}
 
 class ReadNumberFieldTest : public ::testing::TestWithParam<NumberFieldCase> {};
 
@@ -95,6 +101,10 @@ struct IntegerCase {
     std::optional<std::int32_t> first;
     std::optional<std::int32_t> second;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.text));
+}
 
 class ReadIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -22,6 +24,19 @@ struct PeerCase {
     float lowest;
     float highest;
 };
+
+void PrintTo(const PeerCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
+// The file's name with every character that cannot stand in a test name turned into '_'.
+std::string CaseName(const ::testing::TestParamInfo<PeerCase>& info) {
+    std::string name = info.param.file;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
 
 class UsgsDemPeerTest : public ::testing::TestWithParam<PeerCase> {};
 
@@ -68,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         // GDAL 3 x 468, -1 / 36; the extra values follow the last profile read.
         PeerCase{"usgsdem_with_extra_values_at_end_of_profile.dem", 3, 466, 0.0f, 36.0f},
         // GDAL 1 x 468, -1 / 2.
-        PeerCase{"usgsdem_with_spaces_after_byte_864.dem", 1, 466, 0.0f, 2.0f}));
+        PeerCase{"usgsdem_with_spaces_after_byte_864.dem", 1, 466, 0.0f, 2.0f}),
+    CaseName);
 
 }  // namespace
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -68,6 +69,10 @@ struct LayoutCase {
     bool trimmedRecords;
     std::size_t recordALength;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RecordALayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -150,6 +155,10 @@ struct ColumnCountCase {
     std::int32_t columns;
 };
 
+void PrintTo(const ColumnCountCase& c, std::ostream* out) {
+    *out << c.profileRows << " row(s) of " << c.profileColumns << " profiles";
+}
+
 class ColumnCountTest : public ::testing::TestWithParam<ColumnCountCase> {};
 
 TEST_P(ColumnCountTest, HeaderCountReplacesTheCornersOnlyForOneRowOfProfiles) {
@@ -176,6 +185,10 @@ struct UnitCase {
     float metresPerUnit;
     float verticalUnitMetres;
 };
+
+void PrintTo(const UnitCase& c, std::ostream* out) {
+    *out << "ground units " << c.groundUnits << ", elevation units " << c.elevationUnits;
+}
 
 class UnitTest : public ::testing::TestWithParam<UnitCase> {};
 
@@ -302,6 +315,10 @@ struct LegendCase {
     std::string legend;
 };
 
+void PrintTo(const LegendCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.name);
+}
+
 class LegendTest : public ::testing::TestWithParam<LegendCase> {};
 
 TEST_P(LegendTest, NameFieldIsTheFirst39Characters) {
@@ -321,6 +338,10 @@ struct CutCase {
     std::size_t length;
     Heights second;
 };
+
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FileEndsEarlyTest : public ::testing::TestWithParam<CutCase> {};
 
@@ -358,6 +379,10 @@ struct BadHeaderCase {
     const char* name;
     std::string text;
 };
+
+void PrintTo(const BadHeaderCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadHeaderTest : public ::testing::TestWithParam<BadHeaderCase> {};
 

@@ -54,7 +54,8 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
 
 const std::string& ScriptWord(const ScriptLine& line, std::size_t index) {
     if (index >= line.words.size()) {
-        throw ScriptError("line " + std::to_string(line.number) + ": '" + line.words.front() + "' needs more words");
+        throw ScriptError("line " + std::to_string(line.number) + ": '" + line.words.front() +
+                          "' needs more words");
     }
     return line.words[index];
 }
@@ -69,7 +70,8 @@ int ScriptNumber(const ScriptLine& line, std::size_t index) {
     return value;
 }
 
-ScriptSession::ScriptSession(std::deque<ScriptLine> lines, std::ostream& out) : lines_(std::move(lines)), out_(out) {
+ScriptSession::ScriptSession(std::deque<ScriptLine> lines, std::ostream& out)
+    : lines_(std::move(lines)), out_(out) {
     // The screen and the display are set before the program starts.
     while (!lines_.empty() && (lines_.front().words[0] == "screen" || lines_.front().words[0] == "device")) {
         const ScriptLine line = std::move(lines_.front());
@@ -77,7 +79,8 @@ ScriptSession::ScriptSession(std::deque<ScriptLine> lines, std::ostream& out) : 
         if (line.words[0] == "screen") {
             host_ = headless::HeadlessHost({ScriptNumber(line, 1), ScriptNumber(line, 2)});
         } else {
-            host_.SetDevice({ScriptNumber(line, 1), ScriptNumber(line, 2), static_cast<std::uint32_t>(ScriptNumber(line, 3))});
+            host_.SetDevice({ScriptNumber(line, 1), ScriptNumber(line, 2),
+                             static_cast<std::uint32_t>(ScriptNumber(line, 3))});
         }
     }
 }
@@ -101,7 +104,9 @@ int ScriptSession::Run() {
     return code;
 }
 
-void ScriptSession::Say(const std::string& text) { out_ << text << '\n' << std::flush; }
+void ScriptSession::Say(const std::string& text) {
+    out_ << text << '\n' << std::flush;
+}
 
 bool ScriptSession::NextInput() {
     while (!lines_.empty()) {
@@ -140,13 +145,16 @@ void ScriptSession::Perform(const ScriptLine& line) {
     if (verb == "command") return Command(line);
     if (verb == "key") {
         const std::string& name = ScriptWord(line, 1);
-        const int key = name == "Escape" ? VK_ESCAPE : name == "Left" ? VK_LEFT : name == "Right" ? VK_RIGHT
-                                                                                                   : ScriptNumber(line, 1);
+        const int key = name == "Escape"  ? VK_ESCAPE
+                        : name == "Left"  ? VK_LEFT
+                        : name == "Right" ? VK_RIGHT
+                                          : ScriptNumber(line, 1);
         return window_->Post({WM_KEYDOWN, static_cast<WPARAM>(key), 0});
     }
     if (verb == "mouse") return Mouse(line);
     if (verb == "scroll") return Scroll(line);
-    if (verb == "resize") return window_->Resize({ScriptNumber(line, 1), ScriptNumber(line, 2)}, SIZE_RESTORED);
+    if (verb == "resize")
+        return window_->Resize({ScriptNumber(line, 1), ScriptNumber(line, 2)}, SIZE_RESTORED);
     if (verb == "minimize") return window_->Resize(window_->ClientSize(), SIZE_MINIMIZED);
     if (verb == "restore") return window_->Resize(window_->ClientSize(), SIZE_RESTORED);
     if (verb == "file") {
@@ -158,7 +166,8 @@ void ScriptSession::Perform(const ScriptLine& line) {
     if (verb == "box") return host_.QueueBoxAnswer(ScriptWord(line, 1) == "ok" ? IDOK : IDCANCEL);
     if (verb == "at-pump") {
         ScriptLine later{line.number, {line.words.begin() + 2, line.words.end()}};
-        if (later.words.empty()) throw ScriptError("line " + std::to_string(line.number) + ": at-pump needs a line");
+        if (later.words.empty())
+            throw ScriptError("line " + std::to_string(line.number) + ": at-pump needs a line");
         pumpActions_.push_back({pumps_ + ScriptNumber(line, 1), std::move(later)});
         return;
     }
@@ -191,7 +200,8 @@ Reach Find(const std::vector<MenuItem>& items, int id, bool above) {
 }
 
 std::string StateWords(const MenuItem& item) {
-    return std::string(item.state == MenuState::Enabled ? "ENABLED" : "GRAYED") + (item.checked ? " CHECKED" : "");
+    return std::string(item.state == MenuState::Enabled ? "ENABLED" : "GRAYED") +
+           (item.checked ? " CHECKED" : "");
 }
 
 void PrintMenus(const std::vector<MenuItem>& items, const std::string& path, bool top, std::ostream& out) {
@@ -203,12 +213,13 @@ void PrintMenus(const std::vector<MenuItem>& items, const std::string& path, boo
             PrintMenus(item.popup, itemPath, false, out);
         } else {
             const auto name = CommandName(item.id);
-            out << "menu " << (name ? std::string(*name) : std::to_string(item.id)) << ' ' << StateWords(item) << '\n';
+            out << "menu " << (name ? std::string(*name) : std::to_string(item.id)) << ' ' << StateWords(item)
+                << '\n';
         }
     }
 }
 
-const LogicalPalette& NamedPalette(ScenePalette& palettes, const ScriptLine& line) {
+const LogicalPalette& NamedPalette(ScenePalettes& palettes, const ScriptLine& line) {
     const std::string& name = ScriptWord(line, 2);
     if (name == "map") return palettes.map;
     if (name == "scene") return palettes.scene;
@@ -273,15 +284,20 @@ void ScriptSession::Scroll(const ScriptLine& line) {
     const std::string& request = ScriptWord(line, 2);
     int code = SB_LINEUP;
     int position = 0;
-    if (request == "lineup") code = SB_LINEUP;
-    else if (request == "linedown") code = SB_LINEDOWN;
-    else if (request == "pageup") code = SB_PAGEUP;
-    else if (request == "pagedown") code = SB_PAGEDOWN;
+    if (request == "lineup")
+        code = SB_LINEUP;
+    else if (request == "linedown")
+        code = SB_LINEDOWN;
+    else if (request == "pageup")
+        code = SB_PAGEUP;
+    else if (request == "pagedown")
+        code = SB_PAGEDOWN;
     else if (request == "thumb") {
         code = SB_THUMBPOSITION;
         position = ScriptNumber(line, 3);
     } else {
-        throw ScriptError("line " + std::to_string(line.number) + ": unknown scroll request '" + request + "'");
+        throw ScriptError("line " + std::to_string(line.number) + ": unknown scroll request '" + request +
+                          "'");
     }
     window_->Post({message, MAKEWPARAM(code, position), 0});
 }
@@ -302,7 +318,8 @@ void ScriptSession::Dialog(const ScriptLine& line) {
             ScriptLine idWord{line.number, {word.substr(0, equals)}};
             answer.actions.push_back(headless::SetText{ScriptNumber(idWord, 0), word.substr(equals + 1)});
         } else {
-            throw ScriptError("line " + std::to_string(line.number) + ": unknown dialog action '" + word + "'");
+            throw ScriptError("line " + std::to_string(line.number) + ": unknown dialog action '" + word +
+                              "'");
         }
     }
     const std::string& last = ScriptWord(line, i);
@@ -314,7 +331,8 @@ void ScriptSession::Print(const ScriptLine& line) {
     const std::string& what = ScriptWord(line, 1);
     if (what == "menus") {
         PrintMenus(window_->GetMenu().Bar(), "", true, out_);
-        Say(std::string("menu SC_CLOSE ") + (window_->GetMenu().CloseState() == MenuState::Enabled ? "ENABLED" : "GRAYED"));
+        Say(std::string("menu SC_CLOSE ") +
+            (window_->GetMenu().CloseState() == MenuState::Enabled ? "ENABLED" : "GRAYED"));
     } else if (what == "stage") {
         Say("stage " + std::to_string(static_cast<int>(program_->stage)));
     } else if (what == "title") {
@@ -339,8 +357,9 @@ void ScriptSession::SaveWindow(const ScriptLine& line) {
     const Surface* surface = &window_->ClientSurface();
     if (scale) {
         const auto& dialogs = window_->ModelessDialogs();
-        const auto shown = std::find_if(dialogs.begin(), dialogs.end(),
-                                        [](const auto& dialog) { return dialog->Template().name == "IDD_DIALOG8"; });
+        const auto shown = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& dialog) {
+            return dialog->Template().name == "IDD_DIALOG8";
+        });
         if (shown == dialogs.end()) {
             throw ScriptError("line " + std::to_string(line.number) + ": the Scale window is not shown");
         }
@@ -367,7 +386,8 @@ void ScriptSession::SaveGrid(const ScriptLine& line) {
         }
         file.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
-    if (!file) throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + ScriptWord(line, 1));
+    if (!file)
+        throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + ScriptWord(line, 1));
     Say("grid " + std::to_string(columns) + " " + std::to_string(rows));
 }
 

@@ -1,7 +1,7 @@
 #include "app/commands/commands.h"
 #include "app/menu_states.h"
 #include "app/scale_window.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "app/commands/commands.h"
 #include "app/menu_states.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "base/numbers.h"
 #include "resources/command_ids.h"
 
@@ -9,7 +9,7 @@ namespace vorn {
 void EnterFlybySelection(Program& program) {
     SceneSelection& selection = program.selection;
     FlybyPath& path = program.flybyPath;
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     if (path.active && path.valid && path.ArraysAllocated() && path.windowPoints->size() > 0) {
         const PointF start = (*path.windowPoints)[0];
         selection.centre = {TruncateToInt32(start.x), TruncateToInt32(start.y)};

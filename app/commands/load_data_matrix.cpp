@@ -5,7 +5,7 @@
 #include "app/commands/commands.h"
 #include "app/dialogs/matrix_format_dialog.h"
 #include "app/load_steps.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "platform/memory.h"
 #include "terrain/data_matrix.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/commands/commands.h"
 #include "app/load_steps.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "platform/memory.h"
 #include "terrain/usgs_dem.h"
 

@@ -1,6 +1,6 @@
 #include "app/commands/commands.h"
 #include "app/file_dialogs.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "resources/command_ids.h"
 
 namespace vorn {

@@ -8,7 +8,7 @@
 #include "app/menu_states.h"
 #include "app/scale_window.h"
 #include "app/scene_overlay.h"
-#include "app/shell.h"
+#include "app/ui_services.h"
 #include "base/numbers.h"
 #include "map/overhead_map.h"
 
@@ -24,7 +24,7 @@ struct ChartScenePoint {
 
 // A new map starts a new piece of work: no flyby selection and the scene settings at their defaults.
 void BeginDrawing(Program& program) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     program.mapView.drawing = true;
     program.flybyPath.active = false;
     program.flybyPath.marker = {main.clientWidth / 2, main.clientHeight / 4};
@@ -44,7 +44,7 @@ void BeginDrawing(Program& program) {
 }
 
 void ResetView(Program& program) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const ElevationGrid& grid = program.grid;
     MapView& view = program.mapView;
     view.originX = MapOrigin(main.clientWidth, grid.columns);
@@ -59,7 +59,7 @@ void ResetView(Program& program) {
 // Shows the columns drawn since the last update. Until the drawing reaches the window's right edge the
 // new strip is copied in place; after that the view moves along so that the front stays at the edge.
 void ShowDrawingFront(Program& program, std::int32_t x) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     MapView& view = program.mapView;
     const platform::Surface& bitmap = *view.bitmap;
     platform::Surface& client = program.window.ClientSurface();
@@ -104,7 +104,7 @@ ChartScenePoint CentreOnChartScene(Program& program) {
     const ElevationGrid& grid = program.grid;
     if (grid.sourceKind != SourceKind::DcwChart) return point;
     const TerrainInfo& chart = program.terrain;
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     MapView& view = program.mapView;
     if (view.originY == 0) {
         point.row = TruncateToInt32((chart.topLatitude - chart.sceneLatitude) / chart.latitudeStep);
@@ -123,7 +123,7 @@ ChartScenePoint CentreOnChartScene(Program& program) {
 // The rectangle goes to the chart's scene point when the map fills the window both ways, else to the
 // middle of the window.
 void PlaceSceneRectangle(Program& program, const ChartScenePoint& chart) {
-    const MainWindow& main = program.mainWindow;
+    const WindowMetrics& main = program.mainWindow;
     const MapView& view = program.mapView;
     platform::Point centre{main.clientWidth / 2, main.clientHeight / 2};
     if (chart.column && chart.row) {
@@ -137,7 +137,7 @@ void PlaceSceneRectangle(Program& program, const ChartScenePoint& chart) {
 }  // namespace
 
 void ShowOverheadMap(Program& program) {
-    MainWindow& main = program.mainWindow;
+    WindowMetrics& main = program.mainWindow;
     if (main.minimized) {
         main.minimized = false;
         return;

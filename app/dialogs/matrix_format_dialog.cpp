@@ -28,7 +28,7 @@ struct RadioGroup {
 };
 
 constexpr RadioGroup kRadioGroups[] = {
-    {kMatrixInt16, kMatrixFloat32, &MatrixFormat::format},
+    {kMatrixInt16, kMatrixFloat32, &MatrixFormat::elementType},
     {kLittleEndian, kBigEndian, &MatrixFormat::byteOrder},
     {kHorizontalMetres, kHorizontalFeet, &MatrixFormat::horizontalUnits},
     {kVerticalMetres, kVerticalFeet, &MatrixFormat::verticalUnits},
@@ -153,7 +153,7 @@ private:
 
 // Where a dialog stands when centred on the screen: its size in pixels
 // comes from dialog units through the font's character cell.
-platform::Point CentredOnScreen(const platform::DialogTemplate& source, const MainWindow& main) {
+platform::Point CentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main) {
     const int width = source.bounds.Width() * main.charWidth / 4;
     const int height = source.bounds.Height() * main.charHeight / 8;
     return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};

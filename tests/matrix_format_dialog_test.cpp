@@ -63,7 +63,7 @@ TEST(MatrixDialogOpening, ShowsTheDefaults) {
 
 TEST(MatrixDialogOpening, ShowsTheLastValuesOneRadioPerGroup) {
     MatrixFormat format;
-    format.format = kMatrixFloat32;
+    format.elementType = kMatrixFloat32;
     format.byteOrder = kBigEndian;
     format.columnOrder = kEastToWest;
     format.rowOrder = kSouthToNorth;
@@ -189,7 +189,7 @@ TEST(MatrixDialogTyping, RadioClickRecordsItsGroup) {
     dialog->UserClicks(1019);
     EXPECT_EQ(CheckedRadios(*dialog), (std::vector<int>{1019, 1032, 1034, 1036, 1025, 1028}));
     dialog->UserClicks(platform::IDOK);
-    EXPECT_EQ(format.format, kMatrixUInt32);
+    EXPECT_EQ(format.elementType, kMatrixUInt32);
     EXPECT_EQ(format.byteOrder, kBigEndian);
     EXPECT_EQ(format.columnOrder, kEastToWest);
     EXPECT_EQ(format.rowOrder, kSouthToNorth);
@@ -207,7 +207,7 @@ TEST(MatrixDialogClosing, CancelChangesNothing) {
     EXPECT_TRUE(dialog->Ended());
     EXPECT_EQ(dialog->Result(), 0);
     EXPECT_EQ(format.rows, 3);
-    EXPECT_EQ(format.format, kMatrixInt16);
+    EXPECT_EQ(format.elementType, kMatrixInt16);
 }
 
 TEST(MatrixDialogClosing, HeightUnitIsKept) {
