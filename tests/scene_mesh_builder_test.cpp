@@ -135,6 +135,31 @@ TEST(SceneMeshBuilder, SamplesStandOnTheGridPointsUnderTheRectangle) {
     EXPECT_NEAR(mesh.vertices[Vertex(0, 9)].y, 0.0, 1e-6);
 }
 
+TEST(SceneMeshBuilder, TheRectangleCoversItsAreaAtEitherSize) {
+    // Heights equal to the column: the lowest and highest tell which columns the samples fell on.
+    SceneFixture scene([](std::int32_t x, std::int32_t) { return static_cast<std::int16_t>(x); });
+    struct Case {
+        int projection;
+        std::int32_t areaFactor;
+        std::int32_t lowest;
+        std::int32_t highest;
+    };
+    const Case cases[] = {
+        {kForeground, 1, 86, 213},  // 128 neighbouring columns
+        {kForeground, 2, 22, 276},  // every second column of 256: N stays 128
+        {kBackground, 1, 86, 213},
+        {kBackground, 2, 22, 277},  // 256 neighbouring columns
+    };
+    for (const Case& c : cases) {
+        scene.parameters.projection = c.projection;
+        SceneMeshInputs inputs = scene.Inputs();
+        inputs.areaFactor = c.areaFactor;
+        const SceneMesh mesh = Built(inputs);
+        EXPECT_EQ(mesh.run.lowest, c.lowest) << c.projection << " " << c.areaFactor;
+        EXPECT_EQ(mesh.run.highest, c.highest) << c.projection << " " << c.areaFactor;
+    }
+}
+
 TEST(SceneMeshBuilder, ProjectionForBothEyesAndTheCentre) {
     SceneFixture scene(Flat);
     scene.parameters.tiltDegrees = 0;
