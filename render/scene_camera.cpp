@@ -1,0 +1,103 @@
+#include "render/scene_camera.h"
+
+#include <cmath>
+
+#include "base/numbers.h"
+
+namespace vorn {
+
+namespace {
+
+// Given to eleven digits, so the sums with it are done in double.
+constexpr double kHalfPi = 1.57079632675;
+
+// Trigonometry in double, kept as a float.
+float Cosine(double radians) {
+    return static_cast<float>(std::cos(radians));
+}
+
+std::int32_t SampleStepFor(std::int32_t areaFactor) {
+    return areaFactor == 2 ? 2 : 1;
+}
+
+float HeightScaleFor(float a, std::int32_t areaFactor, float heightPerSpacing, float magnification) {
+    return a / static_cast<float>(areaFactor) * heightPerSpacing * magnification;
+}
+
+// The flyby picture is sized to the frame: a wider frame looks through a longer lens. A chart is
+// only adjusted for the larger frame.
+float FrameSizeAdjusted(float a, int projectionSize, SourceKind kind) {
+    if (kind == SourceKind::DcwChart) {
+        return projectionSize == kSize640x480 ? static_cast<float>(a * 1.5) : a;
+    }
+    if (projectionSize == kSize480x360) return static_cast<float>(a * 0.8);
+    if (projectionSize == kSize640x480) return static_cast<float>(a * 1.2);
+    return a;
+}
+
+}  // namespace
+
+SceneTilt TiltOf(std::int32_t tiltDegrees) {
+    const float t = Radians(static_cast<float>(tiltDegrees));
+    return {t, Cosine(t), Cosine(kHalfPi - t), Cosine(t + kHalfPi)};
+}
+
+MeshRun SetUpCamera(const SceneMeshInputs& inputs, const SceneTilt& tilt) {
+    const std::int32_t width = inputs.clientWidth;
+    const std::int32_t height = inputs.clientHeight;
+    const std::int32_t areaFactor = inputs.areaFactor;
+    const auto magnification = static_cast<float>(inputs.parameters.vertMagPercent * 0.01);
+
+    MeshRun run;
+    switch (inputs.parameters.projection) {
+        case kBackground: {
+            run.sampleStep = 1;
+            run.samplesPerSide = kSceneSide * areaFactor;
+            // Both products are whole numbers well inside a double; only the quotient rounds.
+            run.sceneScale = static_cast<float>(1200.0 * width / ((1200.0 - width) * 120.0));
+            run.depthOffset = 32.0f * run.sceneScale;
+            run.screenLift = static_cast<float>(height / 2) - tilt.sine * run.depthOffset;
+            if (run.screenLift < 0.0f) run.screenLift = 0.0f;
+            break;
+        }
+        case kFlybyCamera: {
+            run.sampleStep = 1;
+            run.samplesPerSide = kSceneSide * areaFactor;
+            const auto lens = static_cast<float>((std::int64_t{1200} - width) * 128);
+            const float distance =
+                inputs.terrain.referenceDistance / static_cast<float>(inputs.flyby.altitude);
+            const float a =
+                static_cast<float>(width) / lens * static_cast<float>(areaFactor) * 1200.0f * distance;
+            run.sceneScale = FrameSizeAdjusted(a, inputs.parameters.projectionSize, inputs.grid.sourceKind);
+            run.depthOffset = 64.0f * run.sceneScale * static_cast<float>(areaFactor);
+            // The front row's point comes to eye level on the bottom line of the picture.
+            const float frontDepth = static_cast<float>(-(run.samplesPerSide / 2)) /
+                                     static_cast<float>(areaFactor) * run.sceneScale;
+            const float d = std::fabs(tilt.cosine * frontDepth + run.depthOffset + kViewingDistance);
+            run.screenLift = static_cast<float>(height) / 2.0f +
+                             tilt.sine * frontDepth * kViewingDistance / d - kPictureDrop;
+            break;
+        }
+        default: {  // Foreground
+            run.sampleStep = SampleStepFor(areaFactor);
+            run.samplesPerSide = kSceneSide * areaFactor / run.sampleStep;
+            run.sceneScale = static_cast<float>(width * 0.005);
+            run.depthOffset = 0.0f;
+            run.screenLift = 0.0f;
+            break;
+        }
+    }
+    run.heightScale =
+        HeightScaleFor(run.sceneScale, areaFactor, inputs.terrain.heightPerSpacing, magnification);
+    return run;
+}
+
+std::optional<MeshCamera> FlybyFrameCamera(std::span<const PointF> windowPoints, float stepAngle,
+                                           float startAzimuth, std::int32_t frame) {
+    if (frame < 1 || static_cast<std::size_t>(frame) > windowPoints.size()) return std::nullopt;
+    const PointF point = windowPoints[static_cast<std::size_t>(frame - 1)];
+    const float heading = static_cast<float>(frame - 1) * stepAngle * kDegreesPerRadian + startAzimuth;
+    return MeshCamera{{TruncateToInt32(point.x), TruncateToInt32(point.y)}, heading};
+}
+
+}  // namespace vorn

@@ -1,0 +1,215 @@
+#include "render/scene_mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/numbers.h"
+#include "render/scene_camera.h"
+#include "render/scene_sampling.h"
+#include "render/scene_shading.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr float kSeaMark = -1.0f;
+
+std::size_t Count(std::int32_t n) {
+    return n > 0 ? static_cast<std::size_t>(n) * static_cast<std::size_t>(n) : 0;
+}
+
+// The five blocks, zero-filled, in their fixed order; those already had go back when one fails.
+std::optional<SceneMesh> AllocateMesh(std::int32_t n) {
+    const std::size_t vertices = Count(n);
+    SceneMesh mesh;
+    auto vertexBlock = platform::Block<MeshVertex>::Allocate(vertices);
+    if (!vertexBlock) return std::nullopt;
+    mesh.vertices = std::move(*vertexBlock);
+    auto triangleBlock = platform::Block<MeshTriangle>::Allocate(2 * vertices);
+    if (!triangleBlock) return std::nullopt;
+    mesh.triangles = std::move(*triangleBlock);
+    auto projectedBlock = platform::Block<ProjectedVertex>::Allocate(vertices);
+    if (!projectedBlock) return std::nullopt;
+    mesh.projected = std::move(*projectedBlock);
+    auto centreBlock = platform::Block<ProjectedVertex>::Allocate(vertices);
+    if (!centreBlock) return std::nullopt;
+    mesh.projectedCentre = std::move(*centreBlock);
+    auto shareBlock = platform::Block<float>::Allocate(vertices);
+    if (!shareBlock) return std::nullopt;
+    mesh.shareCounts = std::move(*shareBlock);
+    return mesh;
+}
+
+// Lays the N x N samples out under the scene: each vertex takes its mesh x and z and, for now, the
+// sampled height as its y. Row 0 is the row nearest the viewer, on the rectangle's notched side.
+// Returns the lowest and highest truncated height of the samples inside the grid.
+std::optional<HeightRange> SampleScene(SceneMesh& mesh, const SouthHeights& heights,
+                                       const SceneMeshInputs& inputs, const MeshRun& run) {
+    const std::int32_t n = run.samplesPerSide;
+    const std::int32_t half = n / 2;
+    const auto step = static_cast<float>(run.sampleStep);
+    const auto areaFactor = static_cast<float>(inputs.areaFactor);
+    const float a = run.sceneScale;
+
+    // The map's origin in the window, kept unrounded.
+    const float originX = std::max(0.0f, static_cast<float>((inputs.clientWidth - heights.Columns()) * 0.5));
+    const float originY = std::max(0.0f, static_cast<float>((inputs.clientHeight - heights.Rows()) * 0.5));
+    const float azimuth = Radians(inputs.camera.azimuth);
+    const auto cosA = static_cast<float>(std::cos(double{azimuth}));
+    const auto sinA = static_cast<float>(std::sin(double{azimuth}));
+    // The centre on the grid; its rows are counted northward from the southern edge.
+    const float east =
+        static_cast<float>(inputs.camera.centre.x) - originX + static_cast<float>(inputs.scroll.x);
+    const float north = static_cast<float>(heights.Rows()) - (static_cast<float>(inputs.camera.centre.y) -
+                                                              originY + static_cast<float>(inputs.scroll.y));
+
+    std::int32_t lowest = 2000000000;
+    std::int32_t highest = 0;
+    bool inside = false;
+    for (std::int32_t r = 0; r < n; ++r) {
+        const auto dr = static_cast<float>((r - half) * run.sampleStep);
+        const float z = static_cast<float>(r - half) / areaFactor * step * a;
+        for (std::int32_t c = 0; c < n; ++c) {
+            const auto dc = static_cast<float>((c - half) * run.sampleStep);
+            const float gx = east + dc * cosA - dr * sinA;
+            const float gy = north + dr * cosA + dc * sinA;
+            const std::optional<float> height = BilinearHeight(heights, gx, gy);
+
+            MeshVertex& vertex = mesh.vertices[static_cast<std::size_t>(r * n + c)];
+            vertex.x = static_cast<float>(c - half) / areaFactor * step * a;
+            vertex.z = z;
+            vertex.y = height.value_or(0.0f);
+            if (height) {
+                const std::int32_t level = TruncateToInt32(*height);
+                lowest = std::min(lowest, level);
+                highest = std::max(highest, level);
+                inside = true;
+            }
+        }
+    }
+    if (!inside) return std::nullopt;
+    return HeightRange{lowest, highest};
+}
+
+// Two triangles per quad, numbered from the front row back, each with the height band of its three
+// samples: sixteen bands over the scene's height range, limited to 1..14.
+void JoinTriangles(SceneMesh& mesh, const MeshRun& run) {
+    const std::int32_t n = run.samplesPerSide;
+    const auto lowest = static_cast<float>(run.lowest);
+    float interval = static_cast<float>((run.highest - run.lowest) * 0.0625);
+    if (interval <= 0.0f) interval = 1.0f;
+    const float divisor = 3.0f * interval;
+
+    for (std::int32_t r = 0; r + 1 < n; ++r) {
+        for (std::int32_t c = 0; c + 1 < n; ++c) {
+            const std::int32_t quad = (n - 1) * r + c;
+            const auto nearLeft = static_cast<std::uint16_t>(r * n + c);
+            const auto nearRight = static_cast<std::uint16_t>(r * n + c + 1);
+            const auto farRight = static_cast<std::uint16_t>((r + 1) * n + c + 1);
+            const auto farLeft = static_cast<std::uint16_t>((r + 1) * n + c);
+            const std::uint16_t corners[2][3] = {{nearLeft, nearRight, farRight},
+                                                 {nearLeft, farRight, farLeft}};
+            for (std::int32_t half = 0; half < 2; ++half) {
+                const std::int32_t number = 2 * quad + half;
+                MeshTriangle& triangle = mesh.triangles[static_cast<std::size_t>(number)];
+                std::copy(std::begin(corners[half]), std::end(corners[half]), triangle.vertex);
+                triangle.number = number;
+                const float h0 = mesh.vertices[triangle.vertex[0]].y;
+                const float h1 = mesh.vertices[triangle.vertex[1]].y;
+                const float h2 = mesh.vertices[triangle.vertex[2]].y;
+                const std::int32_t band =
+                    TruncateToInt32(((h0 - lowest) + (h1 - lowest) + (h2 - lowest)) / divisor);
+                triangle.band = static_cast<std::int16_t>(std::clamp(band, 1, 14));
+            }
+        }
+    }
+}
+
+// Scales the heights, marks sea, tilts the scene about the x axis and projects every vertex for the
+// right eye, the left eye and the centre between them.
+void PlaceVertices(SceneMesh& mesh, const SceneMeshInputs& inputs, const MeshRun& run,
+                   const SceneTilt& tilt) {
+    const std::int32_t n = run.samplesPerSide;
+    const ProjectionParameters& parameters = inputs.parameters;
+    const bool flyby = parameters.projection == kFlybyCamera;
+    const bool islands = parameters.terrainView == kIslandAndOcean;
+    const float heightScale = run.heightScale;
+    const auto lowest = static_cast<float>(run.lowest);
+    // The flyby camera looks from its altitude, in the grid's height units above the base height.
+    const float cameraHeight =
+        flyby ? static_cast<float>(inputs.flyby.altitude) / inputs.terrain.verticalUnitMetres : 0.0f;
+    const float cameraLift = cameraHeight * heightScale;
+    const float seaLine = -static_cast<float>(parameters.seaLevel) * heightScale;
+    const auto halfWidth = static_cast<float>(inputs.clientWidth / 2);
+    const auto halfHeight = static_cast<float>(inputs.clientHeight / 2);
+    const auto shift = static_cast<float>(parameters.vertShiftLines);
+
+    for (std::int32_t r = 0; r < n; ++r) {
+        for (std::int32_t c = 0; c < n; ++c) {
+            const auto number = static_cast<std::size_t>(r * n + c);
+            MeshVertex& vertex = mesh.vertices[number];
+            // Row 0 stays at the lowest height: the front face of the block.
+            const float above = vertex.y - lowest;
+            const bool base = r == 0 || above == 0.0f;
+            float y = 0.0f;
+            if (flyby) {
+                y = base ? cameraLift : (cameraHeight - above) * heightScale;
+            } else if (!base) {
+                y = -heightScale * above;
+            }
+            if (islands) {
+                const float scaled = flyby ? y - cameraLift : y;
+                if (scaled >= seaLine) vertex.seaColour = kSeaMark;
+            }
+
+            const float tiltedY = tilt.cosine * y + tilt.minusSine * vertex.z;
+            const float tiltedZ = tilt.sine * y + tilt.cosine * vertex.z + run.depthOffset;
+            vertex.y = tiltedY;
+            vertex.z = tiltedZ;
+
+            const float d = std::fabs(kViewingDistance + tiltedZ);
+            const float right = halfWidth + (kViewingDistance * vertex.x + kEyeOffset * tiltedZ) / d;
+            const float left = halfWidth + (kViewingDistance * vertex.x - kEyeOffset * tiltedZ) / d;
+            const float down =
+                halfHeight + kViewingDistance * tiltedY / d - shift + run.screenLift + kPictureDrop;
+            const std::int32_t screenY = TruncateToInt32(down);
+            mesh.projected[number] = {TruncateToInt32(right), TruncateToInt32(left), screenY, 0, 0};
+            const std::int32_t centre = TruncateToInt32((left + right) / 2.0f);
+            mesh.projectedCentre[number] = {centre, centre, screenY, 0, 0};
+        }
+    }
+}
+
+}  // namespace
+
+std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs) {
+    const std::optional<SouthHeights> heights = SouthHeights::Of(inputs.grid);
+    if (!heights) return SceneMeshError::NoTerrain;
+
+    const SceneTilt tilt = TiltOf(inputs.parameters.tiltDegrees);
+    MeshRun run = SetUpCamera(inputs, tilt);
+    std::optional<SceneMesh> mesh = AllocateMesh(run.samplesPerSide);
+    if (!mesh) return SceneMeshError::NotEnoughMemory;
+
+    std::optional<HeightRange> range = SampleScene(*mesh, *heights, inputs, run);
+    if (inputs.parameters.projection == kFlybyCamera) {
+        range = SweptHeightRange(*heights, inputs.flyby.pathPoints, inputs.flyby.mapOrigin, inputs.scroll,
+                                 run.samplesPerSide);
+    }
+    // Nothing to measure: a flat scene at the base level.
+    const HeightRange heightRange = range.value_or(HeightRange{});
+    run.lowest = heightRange.lowest;
+    run.highest = heightRange.highest;
+    mesh->run = run;
+
+    JoinTriangles(*mesh, run);
+    PlaceVertices(*mesh, inputs, run, tilt);
+    const ProjectionParameters& parameters = inputs.parameters;
+    ShadeTriangles(*mesh, LightFrom(parameters.illumAzimuthRadians, parameters.illumElevationRadians),
+                   inputs.frontFaceColour);
+    AverageVertexColours(*mesh);
+    return std::move(*mesh);
+}
+
+}  // namespace vorn
