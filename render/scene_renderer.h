@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/surface.h"
+#include "render/pixel_hits.h"
+#include "render/pixel_shader.h"
+#include "render/projection_parameters.h"
+#include "render/row_lists.h"
+#include "render/scene_mesh.h"
+
+namespace vorn {
+
+// Where a scene is painted, all as slot numbers: the two eye images (screen size), the strip that turns a
+// right-eye row into its low nibble (at least W x 1), and the window's client area.
+struct SceneTargets {
+    platform::Surface& left;
+    platform::Surface& right;
+    platform::Surface& strip;
+    platform::Surface& window;
+};
+
+struct RenderSettings {
+    ViewMode viewMode = ViewMode::Centre;
+    int colourScale = kHeightScale;
+    std::int32_t frontFaceColour = 1;
+    bool lowResolution = false;  // a flyby frame at "Low" resolution
+    std::int32_t width = 0;      // W, the client width
+    std::int32_t height = 0;     // H, the client height
+};
+
+// How many triangles a row list and a pixel list hold at most.
+struct ListCaps {
+    std::int32_t rowList = 0;
+    std::int32_t pixelList = 0;
+};
+constexpr ListCaps DefaultListCaps(std::int32_t samplesPerSide) {
+    return {10 * samplesPerSide, 128};
+}
+
+// What keeps a rendering interruptible. The renderer asks StopRequested before every pixel, calls Pump
+// before pixels 0, 32, 64, ... of a row (the place to dispatch pending messages), and RowFinished when a
+// row has reached the window.
+class RenderObserver {
+public:
+    virtual bool StopRequested() = 0;
+    virtual void Pump() = 0;
+    virtual void RowFinished(std::int32_t y) = 0;
+
+protected:
+    ~RenderObserver() = default;
+};
+
+enum class TraceOutcome {
+    Finished,
+    Stopped,  // at a pixel: the rows before it are in the window, that row's pixels before it in the images
+    NothingToTrace,  // no usable mesh or no memory for the work lists: the picture stays as it was
+};
+
+// The renderer's work memory, kept from one rendering to the next.
+struct SceneWorkLists {
+    RowLists rows;
+    PixelHits leftHits;
+    PixelHits rightHits;
+};
+
+// The sky everywhere: both images whole, the strip's W x 4 and the window's W x H.
+void FillSceneSky(const SceneTargets& targets, std::int32_t width, std::int32_t height);
+
+// Whether the mesh can be rendered: N in 2..256 and every block the renderer reads complete, with every
+// vertex number inside the mesh.
+bool SceneMeshUsable(const SceneMesh& mesh);
+
+// Paints the mesh row by row from the top of the scene: each pixel shows the lowest-numbered triangle that
+// covers it, shaded for its eye, or the sky. Works on images that FillSceneSky cleared. Reads the projected
+// array of the view (the centre one in Centre view) and the shader states, which it updates.
+TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
+                        const SceneTargets& targets, RenderObserver& observer, SceneWorkLists& work,
+                        std::optional<ListCaps> caps = std::nullopt);
+
+}  // namespace vorn
