@@ -10,72 +10,122 @@ namespace vorn {
 
 namespace {
 
-// The bits of columns first..last within one word of the open set.
+// The bits of columns first..last within one word of a column set.
 std::uint64_t ColumnMask(std::int64_t word, std::int64_t first, std::int64_t last) {
     const std::int64_t low = std::max(first - word * 64, std::int64_t{0});
     const std::int64_t high = std::min(last - word * 64, std::int64_t{63});
     return (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
 }
 
+bool Has(const platform::Block<std::uint64_t>& bits, std::size_t i) {
+    return (bits[i >> 6] >> (i & 63) & 1) != 0;
+}
+
 }  // namespace
 
-bool PixelHits::Reserve(std::int32_t width) {
+bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries) {
     const auto columns = static_cast<std::size_t>(std::max(width, 0));
-    return ReserveWork(hit_, columns) && ReserveWork(straddling_, columns) &&
-           ReserveWork(open_, (columns + 63) / 64);
+    const std::size_t count = extents.Count();
+    const std::size_t triangleWords = (count + 63) / 64;
+    if (!ReserveWork(hit_, columns) || !ReserveWork(straddling_, columns) ||
+        !ReserveWork(crowding_, columns) || !ReserveWork(open_, (columns + 63) / 64) ||
+        !ReserveWork(lines_, count) || !ReserveWork(linesKnown_, triangleWords) ||
+        !ReserveWork(candidates_, entries)) {
+        return false;
+    }
+    extents_ = &extents;
+    eye_ = eye;
+    width_ = width;
+    std::fill_n(linesKnown_.data(), triangleWords, 0);
+    std::fill_n(crowding_.data(), columns, 0);
+    crowdedColumns_ = 0;
+    return true;
+}
+
+void PixelHits::Track(std::span<const std::uint32_t> joined, std::span<const std::uint32_t> left,
+                      std::int32_t cap) {
+    const TriangleExtents& extents = *extents_;
+    for (const std::uint32_t triangle : left) {
+        if (!extents.InPicture(eye_, triangle)) continue;
+        const ColumnSpan straddled = extents.Columns(eye_, triangle);
+        for (std::int32_t x = straddled.first; x <= straddled.last; ++x) {
+            if (crowding_[static_cast<std::size_t>(x)]-- == cap + 1) --crowdedColumns_;
+        }
+    }
+    for (const std::uint32_t triangle : joined) {
+        if (!extents.InPicture(eye_, triangle)) continue;
+        const ColumnSpan straddled = extents.Columns(eye_, triangle);
+        for (std::int32_t x = straddled.first; x <= straddled.last; ++x) {
+            if (++crowding_[static_cast<std::size_t>(x)] == cap + 1) ++crowdedColumns_;
+        }
+    }
+}
+
+const EdgeLines& PixelHits::LinesOf(std::int32_t triangle, const TriangleCorners& corners) {
+    const auto t = static_cast<std::size_t>(triangle);
+    if (!Has(linesKnown_, t)) {
+        lines_[t] = vorn::LinesOf(corners.x, corners.y);
+        linesKnown_[t >> 6] |= std::uint64_t{1} << (t & 63);
+    }
+    return lines_[t];
 }
 
 std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowList,
                                               std::span<const MeshTriangle> triangles,
-                                              std::span<const ProjectedVertex> projected, Eye eye,
-                                              std::int32_t py, std::int32_t width, std::int32_t cap) {
-    const auto columns = static_cast<std::size_t>(width);
+                                              std::span<const ProjectedVertex> projected, std::int32_t py,
+                                              std::int32_t cap) {
+    const TriangleExtents& extents = *extents_;
+    const auto columns = static_cast<std::size_t>(width_);
     const std::size_t words = (columns + 63) / 64;
     std::fill_n(hit_.data(), columns, kNoHit);
     std::fill_n(open_.data(), words, ~std::uint64_t{0});
     if (columns % 64 != 0) open_[words - 1] = ~std::uint64_t{0} >> (64 - columns % 64);
-    const bool capCanCut = rowList.size() > static_cast<std::size_t>(cap);
-    if (capCanCut) std::fill_n(straddling_.data(), columns, 0);
-    std::size_t open = columns;
+    // Only where more than `cap` triangles straddle a column can its list fill up; then the straddling
+    // triangles are counted in the columns still open, the only ones where the count still matters.
+    const bool counting = crowdedColumns_ > 0;
+    if (counting) std::fill_n(straddling_.data(), columns, 0);
+    std::size_t openWords = words;
 
-    for (std::size_t entry = 0; entry < rowList.size() && open > 0; ++entry) {
-        const MeshTriangle& triangle = triangles[static_cast<std::size_t>(rowList[entry])];
-        std::int32_t x[3];
-        std::int32_t y[3];
-        for (int k = 0; k < 3; ++k) {
-            const ProjectedVertex& vertex = projected[triangle.vertex[k]];
-            x[k] = eye == Eye::Left ? vertex.xLeft : vertex.xRight;
-            y[k] = vertex.y;
-        }
-        // Straddling columns: left corner < px <= right corner.
-        const std::int64_t first =
-            std::max(static_cast<std::int64_t>(std::min({x[0], x[1], x[2]})) + 1, std::int64_t{0});
-        const std::int64_t last =
-            std::min(static_cast<std::int64_t>(std::max({x[0], x[1], x[2]})), std::int64_t{width} - 1);
-        if (first > last) continue;
-
+    for (std::size_t entry = 0; entry < rowList.size() && openWords > 0; ++entry) {
+        const auto number = static_cast<std::size_t>(rowList[entry]);
+        if (!extents.InPicture(eye_, number)) continue;
+        const ColumnSpan straddled = extents.Columns(eye_, number);
+        const std::int64_t firstWord = straddled.first >> 6;
+        const std::int64_t lastWord = straddled.last >> 6;
         bool anyOpen = false;
-        for (std::int64_t word = first >> 6; word <= last >> 6 && !anyOpen; ++word) {
-            anyOpen = (open_[static_cast<std::size_t>(word)] & ColumnMask(word, first, last)) != 0;
+        for (std::int64_t word = firstWord; word <= lastWord && !anyOpen; ++word) {
+            anyOpen = (open_[static_cast<std::size_t>(word)] &
+                       ColumnMask(word, straddled.first, straddled.last)) != 0;
         }
         if (!anyOpen) continue;
 
-        const RowCoverage coverage(x, y, py);
-        for (std::int64_t word = first >> 6; word <= last >> 6; ++word) {
+        const MeshTriangle& triangle = triangles[number];
+        const TriangleCorners corners = CornersOf(eye_, projected, triangle);
+        Candidate& candidate = candidates_[entry];
+        candidate = {
+            triangle, corners,
+            CrossingsOnRow(LinesOf(static_cast<std::int32_t>(number), corners), corners.x, corners.y, py)};
+        const RowCoverage coverage(corners.x, corners.y, py, candidate.crossings);
+        for (std::int64_t word = firstWord; word <= lastWord; ++word) {
             std::uint64_t& openBits = open_[static_cast<std::size_t>(word)];
-            std::uint64_t candidates = openBits & ColumnMask(word, first, last);
-            while (candidates != 0) {
-                const int bit = std::countr_zero(candidates);
-                candidates &= candidates - 1;
-                const auto px = static_cast<std::int32_t>(word * 64 + bit);
-                const bool covered = coverage.Covers(px);
-                if (covered) hit_[static_cast<std::size_t>(px)] = static_cast<std::int32_t>(entry);
+            const std::uint64_t straddledOpen = openBits & ColumnMask(word, straddled.first, straddled.last);
+            if (straddledOpen == 0) continue;
+            std::uint64_t won = straddledOpen & coverage.Columns(word);
+            std::uint64_t closed = won;
+            if (counting) {
                 // A column whose list is full takes no later triangle.
-                const bool full = capCanCut && ++straddling_[static_cast<std::size_t>(px)] == cap;
-                if (covered || full) {
-                    openBits &= ~(std::uint64_t{1} << bit);
-                    --open;
+                for (std::uint64_t bits = straddledOpen; bits != 0; bits &= bits - 1) {
+                    const int bit = std::countr_zero(bits);
+                    if (++straddling_[static_cast<std::size_t>(word * 64 + bit)] == cap) {
+                        closed |= std::uint64_t{1} << bit;
+                    }
                 }
+            }
+            openBits &= ~closed;
+            if (closed != 0 && openBits == 0) --openWords;
+            for (; won != 0; won &= won - 1) {
+                hit_[static_cast<std::size_t>(word * 64 + std::countr_zero(won))] =
+                    static_cast<std::int32_t>(entry);
             }
         }
     }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "platform/memory.h"
+#include "render/edge_lines.h"
 #include "render/pixel_shader.h"
 #include "render/scene_mesh.h"
+#include "render/triangle_extents.h"
 
 namespace vorn {
 
@@ -15,24 +18,51 @@ namespace vorn {
 //
 // Instead of building that list for every pixel, the row-list triangles are taken in order and each
 // fills the pixels of its columns that nothing won yet; a triangle that finds every pixel of its columns
-// taken is passed over. Only when the row list is longer than the cap can a column run out of places, and
-// only then are the straddling triangles counted per column.
+// taken is passed over, and one that straddles no column of the picture (narrower than a pixel, or
+// outside) is never looked at. Only when the row list is longer than the cap can a column run out of
+// places, and only then are the straddling triangles counted per column. The lines through a triangle's
+// edges are worked out once per rendering and their crossings once per row; the shader takes the same.
 class PixelHits {
 public:
     static constexpr std::int32_t kNoHit = -1;
 
-    // The winning row-list entry of every pixel of the row (an index into `rowList`), or kNoHit; false
-    // from Reserve when the memory for `width` pixels cannot be had.
-    bool Reserve(std::int32_t width);
+    // What a tested row-list entry leaves for the shader.
+    struct Candidate {
+        MeshTriangle triangle;
+        TriangleCorners corners;
+        EdgeCrossings crossings;
+    };
+
+    // Prepares a rendering of `width` pixels a row, with row lists of at most `entries`; false when the
+    // memory cannot be had.
+    bool Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries);
+
+    // Keeps count, per column, of the triangles straddling it among those straddling the row, as they
+    // join and leave from row to row: a column's list can only fill up where that count passes the cap.
+    void Track(std::span<const std::uint32_t> joined, std::span<const std::uint32_t> left, std::int32_t cap);
+
+    // The winning row-list entry of every pixel of the row (an index into `rowList`), or kNoHit.
     std::span<const std::int32_t> Find(std::span<const std::int32_t> rowList,
                                        std::span<const MeshTriangle> triangles,
-                                       std::span<const ProjectedVertex> projected, Eye eye, std::int32_t py,
-                                       std::int32_t width, std::int32_t cap);
+                                       std::span<const ProjectedVertex> projected, std::int32_t py,
+                                       std::int32_t cap);
+
+    const Candidate& Winner(std::int32_t entry) const { return candidates_[static_cast<std::size_t>(entry)]; }
 
 private:
+    const EdgeLines& LinesOf(std::int32_t triangle, const TriangleCorners& corners);
+
+    Eye eye_ = Eye::Left;
+    std::int32_t width_ = 0;
     platform::Block<std::int32_t> hit_;
     platform::Block<std::int32_t> straddling_;  // per column: straddling triangles met so far
+    platform::Block<std::int32_t> crowding_;    // per column: straddling triangles of the whole row
+    std::int32_t crowdedColumns_ = 0;           // columns where that passes the cap
     platform::Block<std::uint64_t> open_;       // per column: not won yet
+    const TriangleExtents* extents_ = nullptr;
+    platform::Block<EdgeLines> lines_;  // per triangle, once known
+    platform::Block<std::uint64_t> linesKnown_;
+    platform::Block<Candidate> candidates_;  // per row-list entry that was tested
 };
 
 }  // namespace vorn

@@ -1,10 +1,32 @@
 #include "render/row_coverage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
-RowCoverage::RowCoverage(const std::int32_t x[3], const std::int32_t y[3], std::int32_t py) {
+namespace {
+
+// The least whole column not left of a real crossing: px < crossing exactly when px < this, for every
+// column 0 <= px < 2^24. Crossings far outside the picture (or undefined) need no more than that.
+std::int64_t ColumnLimit(float crossing) {
+    if (!(crossing > 0.0f)) return 0;
+    if (crossing >= 16777216.0f) return 16777216;
+    return static_cast<std::int64_t>(std::ceil(crossing));
+}
+
+// Columns word * 64 + k with k < n.
+std::uint64_t ColumnsBefore(std::int64_t limit, std::int64_t word) {
+    const std::int64_t n = limit - word * 64;
+    if (n <= 0) return 0;
+    if (n >= 64) return ~std::uint64_t{0};
+    return (std::uint64_t{1} << n) - 1;
+}
+
+}  // namespace
+
+RowCoverage::RowCoverage(const std::int32_t x[3], const std::int32_t y[3], std::int32_t py,
+                         const EdgeCrossings& crossings) {
     for (int k = 0; k < 3; ++k) {
         if (y[k] == py) cornerX_[cornerCount_++] = x[k];
     }
@@ -17,50 +39,45 @@ RowCoverage::RowCoverage(const std::int32_t x[3], const std::int32_t y[3], std::
             return;
         }
     }
-    for (int k = 0; k < 3; ++k) AddCrossing(x[k], y[k], x[(k + 1) % 3], y[(k + 1) % 3], py);
+    for (int k = 0; k < 3; ++k) AddCrossing(x[k], y[k], x[(k + 1) % 3], y[(k + 1) % 3], py, crossings.x[k]);
     // A corner on the ray with one neighbour above and one below was counted by both its edges.
     for (int k = 0; k < 3; ++k) {
         if (y[k] != py) continue;
         const std::int32_t one = y[(k + 1) % 3];
         const std::int32_t other = y[(k + 2) % 3];
-        if ((one < py && other > py) || (one > py && other < py)) integerLimit_[integerCount_++] = x[k];
+        if ((one < py && other > py) || (one > py && other < py)) limit_[limitCount_++] = x[k];
     }
 }
 
 void RowCoverage::AddCrossing(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
-                              std::int32_t py) {
+                              std::int32_t py, float crossing) {
     if (ya == yb) return;
     if (py == ya || py == yb) {
         ++baseCount_;
         return;
     }
     if (xa == xb) {
-        if (py >= std::min(ya, yb) && py <= std::max(ya, yb)) {
-            integerLimit_[integerCount_++] = static_cast<std::int64_t>(xa) + 1;
-        }
+        if (py >= std::min(ya, yb) && py <= std::max(ya, yb)) limit_[limitCount_++] = std::int64_t{xa} + 1;
         return;
     }
-    const bool aLeft = xa < xb;
-    const float xl = static_cast<float>(aLeft ? xa : xb);
-    const float yl = static_cast<float>(aLeft ? ya : yb);
-    const float xr = static_cast<float>(aLeft ? xb : xa);
-    const float yr = static_cast<float>(aLeft ? yb : ya);
-    const float m = (yr - yl) / (xr - xl);
-    const float b = (yl * xr - yr * xl) / (xr - xl);
-    const float crossing = (static_cast<float>(py) - b) / m;
-    if (xl <= crossing && crossing <= xr) realLimit_[realCount_++] = crossing;
+    if (static_cast<float>(std::min(xa, xb)) <= crossing &&
+        crossing <= static_cast<float>(std::max(xa, xb))) {
+        limit_[limitCount_++] = ColumnLimit(crossing);
+    }
 }
 
-bool RowCoverage::Covers(std::int32_t px) const {
-    for (int k = 0; k < cornerCount_; ++k) {
-        if (cornerX_[k] == px) return true;
+std::uint64_t RowCoverage::Columns(std::int64_t word) const {
+    std::uint64_t covered = 0;
+    if (levelEdge_) {
+        covered = ColumnsBefore(levelRight_ + 1, word) & ~ColumnsBefore(levelLeft_, word);
+    } else {
+        covered = (baseCount_ & 1) != 0 ? ~std::uint64_t{0} : 0;
+        for (int k = 0; k < limitCount_; ++k) covered ^= ColumnsBefore(limit_[k], word);
     }
-    if (levelEdge_) return px >= levelLeft_ && px <= levelRight_;
-    int count = baseCount_;
-    const float x = static_cast<float>(px);
-    for (int k = 0; k < realCount_; ++k) count += x < realLimit_[k] ? 1 : 0;
-    for (int k = 0; k < integerCount_; ++k) count += px < integerLimit_[k] ? 1 : 0;
-    return (count & 1) != 0;
+    for (int k = 0; k < cornerCount_; ++k) {
+        if ((cornerX_[k] >> 6) == word) covered |= std::uint64_t{1} << (cornerX_[k] & 63);
+    }
+    return covered;
 }
 
 }  // namespace vorn

@@ -29,19 +29,21 @@ void ToBucketEnds(std::uint32_t* start, std::size_t buckets) {
 
 }  // namespace
 
-bool RowLists::Start(std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
-                     std::int32_t firstRow, std::int32_t lastRow, std::int32_t cap) {
-    const std::size_t count = triangles.size();
+bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std::int32_t lastRow,
+                     std::int32_t cap) {
+    const std::size_t count = extents.Count();
     const std::size_t rows = static_cast<std::size_t>(static_cast<std::int64_t>(lastRow) - firstRow + 1);
     words_ = (count + 63) / 64;
-    if (!ReserveWork(straddling_, words_) || !ReserveWork(notAbove_, words_) ||
-        !ReserveWork(joinStart_, rows + 1) || !ReserveWork(leaveStart_, rows + 1) ||
-        !ReserveWork(joining_, count) || !ReserveWork(leaving_, count) || !ReserveWork(top_, count) ||
-        !ReserveWork(bottom_, count) ||
+    const std::size_t groups = (words_ + 63) / 64;
+    if (!ReserveWork(straddling_, words_) || !ReserveWork(occupied_, groups) ||
+        !ReserveWork(notAbove_, words_) || !ReserveWork(joinStart_, rows + 1) ||
+        !ReserveWork(leaveStart_, rows + 1) || !ReserveWork(joining_, count) ||
+        !ReserveWork(leaving_, count) ||
         !ReserveWork(list_, std::min<std::size_t>(count, static_cast<std::size_t>(cap)))) {
         return false;
     }
     std::fill_n(straddling_.data(), words_, 0);
+    std::fill_n(occupied_.data(), groups, 0);
     std::fill_n(notAbove_.data(), words_, 0);
     std::fill_n(joinStart_.data(), rows + 1, 0);
     std::fill_n(leaveStart_.data(), rows + 1, 0);
@@ -49,46 +51,45 @@ bool RowLists::Start(std::span<const MeshTriangle> triangles, std::span<const Pr
     cap_ = cap;
     limit_ = static_cast<std::int32_t>(count);
 
-    // A triangle straddles row y when top < y <= bottom: it joins on row top + 1 and leaves on row
-    // bottom + 1. It counts as not above row y while y <= bottom.
-    const auto joinRow = [&](std::size_t t) { return static_cast<std::int64_t>(top_[t]) + 1; };
-    const auto leaveRow = [&](std::size_t t) { return static_cast<std::int64_t>(bottom_[t]) + 1; };
+    // A triangle straddles row y when top < y <= bottom: it joins on row top + 1 (or on the first row
+    // when it already straddles that) and leaves on row bottom + 1. It counts as not above row y while
+    // y <= bottom. (One that faces away never does.)
+    const auto joinRow = [&](std::size_t t) {
+        return std::max(std::int64_t{extents.Top(t)} + 1, std::int64_t{firstRow});
+    };
+    const auto leaveRow = [&](std::size_t t) { return std::int64_t{extents.Bottom(t)} + 1; };
     const auto joinsLater = [&](std::size_t t) {
         const std::int64_t row = joinRow(t);
-        return row > firstRow && row <= lastRow && row <= bottom_[t];
+        return row <= lastRow && row <= extents.Bottom(t);
     };
     for (std::size_t t = 0; t < count; ++t) {
-        const MeshTriangle& triangle = triangles[t];
-        if (triangle.colour == -1) continue;
-        const std::int32_t y0 = projected[triangle.vertex[0]].y;
-        const std::int32_t y1 = projected[triangle.vertex[1]].y;
-        const std::int32_t y2 = projected[triangle.vertex[2]].y;
-        top_[t] = std::min({y0, y1, y2});
-        bottom_[t] = std::max({y0, y1, y2});
-        if (bottom_[t] < firstRow) continue;
-        const auto bit = std::uint64_t{1} << (t & 63);
-        notAbove_[t >> 6] |= bit;
-        if (top_[t] < firstRow) straddling_[t >> 6] |= bit;
+        if (extents.Bottom(t) < firstRow) continue;
+        notAbove_[t >> 6] |= std::uint64_t{1} << (t & 63);
         if (joinsLater(t)) ++joinStart_[static_cast<std::size_t>(joinRow(t) - firstRow)];
         if (leaveRow(t) <= lastRow) ++leaveStart_[static_cast<std::size_t>(leaveRow(t) - firstRow)];
     }
     ToBucketEnds(joinStart_.data(), rows);
     ToBucketEnds(leaveStart_.data(), rows);
     for (std::size_t t = count; t-- > 0;) {
-        if (triangles[t].colour == -1 || bottom_[t] < firstRow) continue;
-        if (joinsLater(t))
-            joining_[--joinStart_[static_cast<std::size_t>(joinRow(t) - firstRow)]] =
-                static_cast<std::uint32_t>(t);
+        if (extents.Bottom(t) < firstRow) continue;
+        const auto number = static_cast<std::uint32_t>(t);
+        if (joinsLater(t)) joining_[--joinStart_[static_cast<std::size_t>(joinRow(t) - firstRow)]] = number;
         if (leaveRow(t) <= lastRow)
-            leaving_[--leaveStart_[static_cast<std::size_t>(leaveRow(t) - firstRow)]] =
-                static_cast<std::uint32_t>(t);
+            leaving_[--leaveStart_[static_cast<std::size_t>(leaveRow(t) - firstRow)]] = number;
     }
     return true;
 }
 
+void RowLists::Join(std::uint32_t triangle) {
+    straddling_[triangle >> 6] |= std::uint64_t{1} << (triangle & 63);
+    occupied_[triangle >> 12] |= std::uint64_t{1} << (triangle >> 6 & 63);
+}
+
 void RowLists::Leave(std::uint32_t triangle) {
     const auto bit = ~(std::uint64_t{1} << (triangle & 63));
-    straddling_[triangle >> 6] &= bit;
+    std::uint64_t& word = straddling_[triangle >> 6];
+    word &= bit;
+    if (word == 0) occupied_[triangle >> 12] &= ~(std::uint64_t{1} << (triangle >> 6 & 63));
     notAbove_[triangle >> 6] &= bit;
 }
 
@@ -102,21 +103,24 @@ std::int32_t RowLists::HighestNotAboveBelowLimit() const {
 }
 
 std::span<const std::int32_t> RowLists::Next(std::int32_t y) {
-    if (y > firstRow_) {
-        const auto r = static_cast<std::size_t>(y - firstRow_);
-        for (std::uint32_t i = leaveStart_[r]; i < leaveStart_[r + 1]; ++i) Leave(leaving_[i]);
-        for (std::uint32_t i = joinStart_[r]; i < joinStart_[r + 1]; ++i) Join(joining_[i]);
-    }
+    const auto r = static_cast<std::size_t>(y - firstRow_);
+    left_ = {leaving_.data() + leaveStart_[r], leaving_.data() + leaveStart_[r + 1]};
+    joined_ = {joining_.data() + joinStart_[r], joining_.data() + joinStart_[r + 1]};
+    for (const std::uint32_t triangle : left_) Leave(triangle);
+    for (const std::uint32_t triangle : joined_) Join(triangle);
 
     std::int32_t count = 0;
     if (limit_ > 0) {
         const std::size_t lastWord = static_cast<std::size_t>(limit_ - 1) >> 6;
-        for (std::size_t word = 0; word <= lastWord && count < cap_; ++word) {
-            std::uint64_t bits = BelowLimit(straddling_[word], word, limit_);
-            while (bits != 0 && count < cap_) {
-                list_[static_cast<std::size_t>(count++)] =
-                    static_cast<std::int32_t>(word * 64) + std::countr_zero(bits);
-                bits &= bits - 1;
+        for (std::size_t group = 0; group <= lastWord >> 6 && count < cap_; ++group) {
+            for (std::uint64_t words = occupied_[group]; words != 0 && count < cap_; words &= words - 1) {
+                const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words));
+                if (word > lastWord) break;
+                for (std::uint64_t bits = BelowLimit(straddling_[word], word, limit_);
+                     bits != 0 && count < cap_; bits &= bits - 1) {
+                    list_[static_cast<std::size_t>(count++)] =
+                        static_cast<std::int32_t>(word * 64) + std::countr_zero(bits);
+                }
             }
         }
     }

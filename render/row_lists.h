@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/memory.h"
-#include "render/scene_mesh.h"
+#include "render/triangle_extents.h"
 
 namespace vorn {
 
@@ -18,15 +18,18 @@ namespace vorn {
 class RowLists {
 public:
     // Prepares rows firstRow..lastRow (each then asked for once, in order); false when the memory cannot
-    // be had. `projected` supplies each corner's y.
-    bool Start(std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
-               std::int32_t firstRow, std::int32_t lastRow, std::int32_t cap);
+    // be had.
+    bool Start(const TriangleExtents& extents, std::int32_t firstRow, std::int32_t lastRow, std::int32_t cap);
 
     // The row list of the next row, y.
     std::span<const std::int32_t> Next(std::int32_t y);
 
+    // The triangles that started and stopped straddling with the last row asked for.
+    std::span<const std::uint32_t> Joined() const { return joined_; }
+    std::span<const std::uint32_t> Left() const { return left_; }
+
 private:
-    void Join(std::uint32_t triangle) { straddling_[triangle >> 6] |= std::uint64_t{1} << (triangle & 63); }
+    void Join(std::uint32_t triangle);
     void Leave(std::uint32_t triangle);
     std::int32_t HighestNotAboveBelowLimit() const;
 
@@ -34,16 +37,17 @@ private:
     std::int32_t cap_ = 0;
     std::int32_t limit_ = 0;
     std::size_t words_ = 0;
+    std::span<const std::uint32_t> joined_;
+    std::span<const std::uint32_t> left_;
     platform::Block<std::uint64_t> straddling_;  // straddle the row
+    platform::Block<std::uint64_t> occupied_;    // which words of straddling_ have a bit set
     platform::Block<std::uint64_t> notAbove_;    // some corner on or below the row
-    // Per row from firstRow + 1 on: the triangles whose top (joining) or bottom (leaving) lies on the row
-    // above.
+    // Per row: the triangles that join (top on the row above, or straddling the first row) or leave
+    // (bottom on the row above).
     platform::Block<std::uint32_t> joinStart_;
     platform::Block<std::uint32_t> joining_;
     platform::Block<std::uint32_t> leaveStart_;
     platform::Block<std::uint32_t> leaving_;
-    platform::Block<std::int32_t> top_;
-    platform::Block<std::int32_t> bottom_;
     platform::Block<std::int32_t> list_;
 };
 

@@ -13,13 +13,17 @@ constexpr std::uint8_t kSkySlot = SlotOfShade(kSkyIndex);
 // pixel takes (a palette index, or in the anaglyph a level).
 class EyePass {
 public:
-    EyePass(Eye eye, EyeShader& shader, std::span<std::uint8_t> image, std::span<const std::int32_t> hits,
-            bool anaglyph)
-        : eye_(eye), shader_(shader), image_(image), hits_(hits), anaglyph_(anaglyph), carry_(SkyCarry()) {}
+    EyePass(Eye eye, EyeShader& shader, std::span<std::uint8_t> image, const PixelHits& found,
+            std::span<const std::int32_t> hits, bool anaglyph)
+        : eye_(eye),
+          shader_(shader),
+          image_(image),
+          found_(found),
+          hits_(hits),
+          anaglyph_(anaglyph),
+          carry_(SkyCarry()) {}
 
-    void Paint(std::int32_t x, std::int32_t y, std::span<const std::int32_t> rowList,
-               std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
-               const ShadeSettings& settings) {
+    void Paint(std::int32_t x, std::int32_t y, const ShadeSettings& settings) {
         const std::int32_t entry = hits_[static_cast<std::size_t>(x)];
         std::uint8_t& pixel = image_[static_cast<std::size_t>(x)];
         if (entry == PixelHits::kNoHit) {
@@ -28,15 +32,15 @@ public:
             carry_ = SkyCarry();
             return;
         }
-        const MeshTriangle triangle =
-            triangles[static_cast<std::size_t>(rowList[static_cast<std::size_t>(entry)])];
-        if (triangle.sea == 1) {
+        const PixelHits::Candidate& winner = found_.Winner(entry);
+        if (winner.triangle.sea == 1) {
             // The anaglyph leaves the sea as sky.
             if (!anaglyph_) pixel = SlotOfShade(kOceanIndex);
             carry_ = SkyCarry();
             return;
         }
-        const ShadedPixel shaded = ShadePixel(eye_, shader_, settings, projected, triangle, x, y);
+        const ShadedPixel shaded =
+            ShadePixel(eye_, shader_, settings, winner.triangle, winner.corners, winner.crossings, x, y);
         pixel = SlotOfShade(shaded.index);
         carry_ = shaded.carry;
     }
@@ -47,6 +51,7 @@ private:
     Eye eye_;
     EyeShader& shader_;
     std::span<std::uint8_t> image_;
+    const PixelHits& found_;
     std::span<const std::int32_t> hits_;
     bool anaglyph_;
     std::int32_t carry_;
@@ -112,10 +117,11 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
     const ListCaps limits = caps.value_or(DefaultListCaps(n));
     const std::int32_t rowCap = std::max(limits.rowList, 1);
     const std::int32_t pixelCap = std::max(limits.pixelList, 1);
-    // Nothing is painted outside the targets.
+    // Nothing is painted outside the targets; columns stay exact as reals.
     const std::int32_t width =
-        std::max(0, std::min({settings.width, targets.left.Width(), targets.right.Width(),
-                              targets.strip.Width(), targets.window.Width()}));
+        std::clamp(std::min({settings.width, targets.left.Width(), targets.right.Width(),
+                             targets.strip.Width(), targets.window.Width()}),
+                   0, 1 << 24);
     const std::int32_t height =
         std::min({settings.height, targets.left.Height(), targets.right.Height(), targets.window.Height()});
 
@@ -137,14 +143,17 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
     minY = std::max(minY, 0);
     const std::int32_t lastRow = std::min(height - 1, maxY);
     if (minY > lastRow) return TraceOutcome::Finished;
-    if (!work.rows.Start(triangles, projected, minY, lastRow, rowCap) || !work.leftHits.Reserve(width) ||
-        !work.rightHits.Reserve(width)) {
-        return TraceOutcome::NothingToTrace;
-    }
-
     const bool anaglyph = settings.viewMode == ViewMode::Anaglyph;
     const bool leftPass = settings.viewMode != ViewMode::RightEye;
     const bool rightPass = anaglyph || settings.viewMode == ViewMode::RightEye;
+    const std::size_t entries = std::min(triangles.size(), static_cast<std::size_t>(rowCap));
+    if (!work.extents.Measure(triangles, projected, width, leftPass, rightPass) ||
+        !work.rows.Start(work.extents, minY, lastRow, rowCap) ||
+        (leftPass && !work.leftHits.Start(work.extents, Eye::Left, width, entries)) ||
+        (rightPass && !work.rightHits.Start(work.extents, Eye::Right, width, entries))) {
+        return TraceOutcome::NothingToTrace;
+    }
+
     const ShadeSettings shade{settings.viewMode, settings.colourScale, settings.frontFaceColour, n,
                               settings.lowResolution};
 
@@ -153,21 +162,23 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
         shaders.left.cache.triangle = kNoCachedTriangle;
         shaders.right.cache.triangle = kNoCachedTriangle;
         const bool anything = !rowList.empty();
-        const auto hits = [&](PixelHits& found, Eye eye, bool pass) {
-            return pass && anything ? found.Find(rowList, triangles, projected, eye, y, width, pixelCap)
-                                    : std::span<const std::int32_t>{};
+        const auto hits = [&](PixelHits& found, bool pass) {
+            if (!pass) return std::span<const std::int32_t>{};
+            found.Track(work.rows.Joined(), work.rows.Left(), pixelCap);
+            return anything ? found.Find(rowList, triangles, projected, y, pixelCap)
+                            : std::span<const std::int32_t>{};
         };
-        EyePass left(Eye::Left, shaders.left, targets.left.Row(y), hits(work.leftHits, Eye::Left, leftPass),
-                     anaglyph);
-        EyePass right(Eye::Right, shaders.right, targets.right.Row(y),
-                      hits(work.rightHits, Eye::Right, rightPass), anaglyph);
+        EyePass left(Eye::Left, shaders.left, targets.left.Row(y), work.leftHits,
+                     hits(work.leftHits, leftPass), anaglyph);
+        EyePass right(Eye::Right, shaders.right, targets.right.Row(y), work.rightHits,
+                      hits(work.rightHits, rightPass), anaglyph);
 
         for (std::int32_t x = 0; x < width; ++x) {
             if (observer.StopRequested()) return TraceOutcome::Stopped;
             if (x % 32 == 0) observer.Pump();
             if (!anything) break;
-            if (leftPass) left.Paint(x, y, rowList, triangles, projected, shade);
-            if (rightPass) right.Paint(x, y, rowList, triangles, projected, shade);
+            if (leftPass) left.Paint(x, y, shade);
+            if (rightPass) right.Paint(x, y, shade);
         }
         OutputRow(settings.viewMode, targets, y, width);
         observer.RowFinished(y);

@@ -9,6 +9,7 @@
 #include "render/projection_parameters.h"
 #include "render/row_lists.h"
 #include "render/scene_mesh.h"
+#include "render/triangle_extents.h"
 
 namespace vorn {
 
@@ -60,6 +61,7 @@ enum class TraceOutcome {
 
 // The renderer's work memory, kept from one rendering to the next.
 struct SceneWorkLists {
+    TriangleExtents extents;
     RowLists rows;
     PixelHits leftHits;
     PixelHits rightHits;
