@@ -54,7 +54,9 @@ public:
         Settle();
     }
 
-    std::string LastBoxText() const { return host.Boxes().empty() ? std::string() : host.Boxes().back().text; }
+    std::string LastBoxText() const {
+        return host.Boxes().empty() ? std::string() : host.Boxes().back().text;
+    }
 
     platform::headless::HeadlessHost host;
     std::unique_ptr<platform::Font> font;

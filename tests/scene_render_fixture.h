@@ -35,7 +35,10 @@ public:
     explicit RecordingObserver(std::optional<std::int64_t> stopAtPixel = std::nullopt)
         : stopAt_(stopAtPixel) {}
 
-    bool StopRequested() override { return stopAt_ && pixels_++ >= *stopAt_; }
+    bool StopRequested() override {
+        const std::int64_t pixel = pixels_++;
+        return stopAt_ && pixel >= *stopAt_;
+    }
     void Pump() override { log_.push_back(pixels_); }
     void RowFinished(std::int32_t y) override { log_.push_back(-1 - static_cast<std::int64_t>(y)); }
 

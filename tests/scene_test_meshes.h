@@ -27,6 +27,46 @@ inline SceneMesh AllocateMesh(std::int32_t n) {
     return mesh;
 }
 
+// A mesh of N = 8 (98 triangles, the front face below 16) whose triangles all face away until a test
+// places some; each placed triangle gets three vertices of its own.
+class HandMesh {
+public:
+    static constexpr std::int32_t kSide = 8;
+
+    struct Corner {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int16_t colour = 0;
+        std::int32_t rightEyeShift = 0;  // the right eye sees the corner this much further right
+    };
+
+    HandMesh() : mesh_(AllocateMesh(kSide)) {
+        for (std::int32_t t = 0; t < mesh_.TriangleCount(); ++t) {
+            mesh_.triangles[static_cast<std::size_t>(t)] = {{0, 0, 0}, -1, t, 1, 0};
+        }
+    }
+
+    void Place(std::int32_t t, const Corner (&corners)[3], std::int16_t band = 1, std::int16_t sea = 0) {
+        MeshTriangle& triangle = mesh_.triangles[static_cast<std::size_t>(t)];
+        triangle.colour = 100;
+        triangle.band = band;
+        triangle.sea = sea;
+        for (int k = 0; k < 3; ++k) {
+            const auto v = static_cast<std::uint16_t>(next_++);
+            triangle.vertex[k] = v;
+            const Corner& corner = corners[k];
+            mesh_.projected[v] = {corner.x + corner.rightEyeShift, corner.x, corner.y, corner.colour, 0};
+            mesh_.projectedCentre[v] = {corner.x, corner.x, corner.y, corner.colour, 0};
+        }
+    }
+
+    const SceneMesh& Mesh() const { return mesh_; }
+
+private:
+    SceneMesh mesh_;
+    std::int32_t next_ = 0;
+};
+
 enum class Relief { Flat, Gentle, Moderate, Rugged };
 enum class Camera { Foreground, Background };
 
