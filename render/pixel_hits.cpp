@@ -17,26 +17,18 @@ std::uint64_t ColumnMask(std::int64_t word, std::int64_t first, std::int64_t las
     return (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
 }
 
-bool Has(const platform::Block<std::uint64_t>& bits, std::size_t i) {
-    return (bits[i >> 6] >> (i & 63) & 1) != 0;
-}
-
 }  // namespace
 
 bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries) {
     const auto columns = static_cast<std::size_t>(std::max(width, 0));
-    const std::size_t count = extents.Count();
-    const std::size_t triangleWords = (count + 63) / 64;
     if (!ReserveWork(hit_, columns) || !ReserveWork(straddling_, columns) ||
         !ReserveWork(crowding_, columns) || !ReserveWork(open_, (columns + 63) / 64) ||
-        !ReserveWork(lines_, count) || !ReserveWork(linesKnown_, triangleWords) ||
         !ReserveWork(candidates_, entries)) {
         return false;
     }
     extents_ = &extents;
     eye_ = eye;
     width_ = width;
-    std::fill_n(linesKnown_.data(), triangleWords, 0);
     std::fill_n(crowding_.data(), columns, 0);
     crowdedColumns_ = 0;
     return true;
@@ -59,15 +51,6 @@ void PixelHits::Track(std::span<const std::uint32_t> joined, std::span<const std
             if (++crowding_[static_cast<std::size_t>(x)] == cap + 1) ++crowdedColumns_;
         }
     }
-}
-
-const EdgeLines& PixelHits::LinesOf(std::int32_t triangle, const TriangleCorners& corners) {
-    const auto t = static_cast<std::size_t>(triangle);
-    if (!Has(linesKnown_, t)) {
-        lines_[t] = vorn::LinesOf(corners.x, corners.y);
-        linesKnown_[t >> 6] |= std::uint64_t{1} << (t & 63);
-    }
-    return lines_[t];
 }
 
 std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowList,
@@ -102,9 +85,8 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
         const MeshTriangle& triangle = triangles[number];
         const TriangleCorners corners = CornersOf(eye_, projected, triangle);
         Candidate& candidate = candidates_[entry];
-        candidate = {
-            triangle, corners,
-            CrossingsOnRow(LinesOf(static_cast<std::int32_t>(number), corners), corners.x, corners.y, py)};
+        candidate = {triangle, corners,
+                     CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py)};
         const RowCoverage coverage(corners.x, corners.y, py, candidate.crossings);
         for (std::int64_t word = firstWord; word <= lastWord; ++word) {
             std::uint64_t& openBits = open_[static_cast<std::size_t>(word)];

@@ -19,9 +19,9 @@ namespace vorn {
 // Instead of building that list for every pixel, the row-list triangles are taken in order and each
 // fills the pixels of its columns that nothing won yet; a triangle that finds every pixel of its columns
 // taken is passed over, and one that straddles no column of the picture (narrower than a pixel, or
-// outside) is never looked at. Only when the row list is longer than the cap can a column run out of
-// places, and only then are the straddling triangles counted per column. The lines through a triangle's
-// edges are worked out once per rendering and their crossings once per row; the shader takes the same.
+// outside) is never looked at. Only where more triangles than the cap straddle a column can its list
+// fill up, and only in such rows are the straddling triangles counted per column. The crossings of a tested
+// triangle's edges with the row are worked out once, and the shader takes the same.
 class PixelHits {
 public:
     static constexpr std::int32_t kNoHit = -1;
@@ -50,8 +50,6 @@ public:
     const Candidate& Winner(std::int32_t entry) const { return candidates_[static_cast<std::size_t>(entry)]; }
 
 private:
-    const EdgeLines& LinesOf(std::int32_t triangle, const TriangleCorners& corners);
-
     Eye eye_ = Eye::Left;
     std::int32_t width_ = 0;
     platform::Block<std::int32_t> hit_;
@@ -60,8 +58,6 @@ private:
     std::int32_t crowdedColumns_ = 0;           // columns where that passes the cap
     platform::Block<std::uint64_t> open_;       // per column: not won yet
     const TriangleExtents* extents_ = nullptr;
-    platform::Block<EdgeLines> lines_;  // per triangle, once known
-    platform::Block<std::uint64_t> linesKnown_;
     platform::Block<Candidate> candidates_;  // per row-list entry that was tested
 };
 

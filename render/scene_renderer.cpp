@@ -83,6 +83,37 @@ void OutputRow(ViewMode viewMode, const SceneTargets& targets, std::int32_t y, s
     }
 }
 
+struct Picture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Nothing is painted outside the targets; columns stay below 2^24, where they are exact as reals.
+Picture ClipToTargets(const RenderSettings& settings, const SceneTargets& targets) {
+    const std::int32_t width = std::min({settings.width, targets.left.Width(), targets.right.Width(),
+                                         targets.strip.Width(), targets.window.Width()});
+    const std::int32_t height =
+        std::min({settings.height, targets.left.Height(), targets.right.Height(), targets.window.Height()});
+    return {std::clamp(width, 0, 1 << 24), height};
+}
+
+struct Rows {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+};
+
+// From the least projected y (or the top of the picture) to the greatest (or its bottom); the rows
+// outside keep the sky.
+Rows VerticalExtent(std::span<const ProjectedVertex> projected, std::int32_t height) {
+    std::int32_t minY = height;
+    std::int32_t maxY = 0;
+    for (const ProjectedVertex& vertex : projected) {
+        minY = std::min(minY, vertex.y);
+        maxY = std::max(maxY, vertex.y);
+    }
+    return {std::max(minY, 0), std::min(height - 1, maxY)};
+}
+
 }  // namespace
 
 void FillSceneSky(const SceneTargets& targets, std::int32_t width, std::int32_t height) {
@@ -117,51 +148,36 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
     const ListCaps limits = caps.value_or(DefaultListCaps(n));
     const std::int32_t rowCap = std::max(limits.rowList, 1);
     const std::int32_t pixelCap = std::max(limits.pixelList, 1);
-    // Nothing is painted outside the targets; columns stay exact as reals.
-    const std::int32_t width =
-        std::clamp(std::min({settings.width, targets.left.Width(), targets.right.Width(),
-                             targets.strip.Width(), targets.window.Width()}),
-                   0, 1 << 24);
-    const std::int32_t height =
-        std::min({settings.height, targets.left.Height(), targets.right.Height(), targets.window.Height()});
-
-    const auto vertexCount = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+    const Picture picture = ClipToTargets(settings, targets);
     const std::span<const ProjectedVertex> projected =
         (settings.viewMode == ViewMode::Centre ? mesh.projectedCentre : mesh.projected)
             .Span()
-            .first(vertexCount);
+            .first(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     const std::span<const MeshTriangle> triangles =
         mesh.triangles.Span().first(static_cast<std::size_t>(mesh.TriangleCount()));
 
-    // The vertical extent of the scene; rows outside it keep the sky.
-    std::int32_t minY = height;
-    std::int32_t maxY = 0;
-    for (const ProjectedVertex& vertex : projected) {
-        minY = std::min(minY, vertex.y);
-        maxY = std::max(maxY, vertex.y);
-    }
-    minY = std::max(minY, 0);
-    const std::int32_t lastRow = std::min(height - 1, maxY);
-    if (minY > lastRow) return TraceOutcome::Finished;
+    const Rows rows = VerticalExtent(projected, picture.height);
+    if (rows.first > rows.last) return TraceOutcome::Finished;
     const bool anaglyph = settings.viewMode == ViewMode::Anaglyph;
     const bool leftPass = settings.viewMode != ViewMode::RightEye;
     const bool rightPass = anaglyph || settings.viewMode == ViewMode::RightEye;
     const std::size_t entries = std::min(triangles.size(), static_cast<std::size_t>(rowCap));
-    if (!work.extents.Measure(triangles, projected, width, leftPass, rightPass) ||
-        !work.rows.Start(work.extents, minY, lastRow, rowCap) ||
-        (leftPass && !work.leftHits.Start(work.extents, Eye::Left, width, entries)) ||
-        (rightPass && !work.rightHits.Start(work.extents, Eye::Right, width, entries))) {
+    if (!work.extents.Measure(triangles, projected, picture.width, leftPass, rightPass) ||
+        !work.rows.Start(work.extents, rows.first, rows.last, rowCap) ||
+        (leftPass && !work.leftHits.Start(work.extents, Eye::Left, picture.width, entries)) ||
+        (rightPass && !work.rightHits.Start(work.extents, Eye::Right, picture.width, entries))) {
         return TraceOutcome::NothingToTrace;
     }
-
     const ShadeSettings shade{settings.viewMode, settings.colourScale, settings.frontFaceColour, n,
                               settings.lowResolution};
 
-    for (std::int32_t y = minY; y <= lastRow; ++y) {
+    for (std::int32_t y = rows.first; y <= rows.last; ++y) {
         const std::span<const std::int32_t> rowList = work.rows.Next(y);
         shaders.left.cache.triangle = kNoCachedTriangle;
         shaders.right.cache.triangle = kNoCachedTriangle;
         const bool anything = !rowList.empty();
+        // Who wins each pixel is settled for the whole row first; the pixels are then painted in order,
+        // between the stop checks and the pumps.
         const auto hits = [&](PixelHits& found, bool pass) {
             if (!pass) return std::span<const std::int32_t>{};
             found.Track(work.rows.Joined(), work.rows.Left(), pixelCap);
@@ -173,14 +189,14 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
         EyePass right(Eye::Right, shaders.right, targets.right.Row(y), work.rightHits,
                       hits(work.rightHits, rightPass), anaglyph);
 
-        for (std::int32_t x = 0; x < width; ++x) {
+        for (std::int32_t x = 0; x < picture.width; ++x) {
             if (observer.StopRequested()) return TraceOutcome::Stopped;
             if (x % 32 == 0) observer.Pump();
             if (!anything) break;
             if (leftPass) left.Paint(x, y, shade);
             if (rightPass) right.Paint(x, y, shade);
         }
-        OutputRow(settings.viewMode, targets, y, width);
+        OutputRow(settings.viewMode, targets, y, picture.width);
         observer.RowFinished(y);
     }
     return TraceOutcome::Finished;
