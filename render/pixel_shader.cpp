@@ -46,17 +46,6 @@ ShadeCache EdgeValues(const TriangleCorners& corners, std::int32_t number, std::
 
 }  // namespace shading
 
-TriangleCorners CornersOf(Eye eye, std::span<const ProjectedVertex> projected, const MeshTriangle& triangle) {
-    TriangleCorners corners;
-    for (int k = 0; k < 3; ++k) {
-        const ProjectedVertex& vertex = projected[triangle.vertex[k]];
-        corners.x[k] = eye == Eye::Left ? vertex.xLeft : vertex.xRight;
-        corners.y[k] = vertex.y;
-        corners.colour[k] = vertex.colour;
-    }
-    return corners;
-}
-
 ShadedPixel ShadePixel(Eye eye, EyeShader& shader, const ShadeSettings& settings,
                        std::span<const ProjectedVertex> projected, const MeshTriangle& triangle,
                        std::int32_t px, std::int32_t py) {

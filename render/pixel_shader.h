@@ -84,7 +84,17 @@ struct TriangleCorners {
 
 // The left eye reads the left x, the right eye the right x, of the renderer's current projected array
 // (the centre one in Centre view, where both x are the centre x).
-TriangleCorners CornersOf(Eye eye, std::span<const ProjectedVertex> projected, const MeshTriangle& triangle);
+inline TriangleCorners CornersOf(Eye eye, std::span<const ProjectedVertex> projected,
+                                 const MeshTriangle& triangle) {
+    TriangleCorners corners;
+    for (int k = 0; k < 3; ++k) {
+        const ProjectedVertex& vertex = projected[triangle.vertex[k]];
+        corners.x[k] = eye == Eye::Left ? vertex.xLeft : vertex.xRight;
+        corners.y[k] = vertex.y;
+        corners.colour[k] = vertex.colour;
+    }
+    return corners;
+}
 
 // The steps of a shader, inline where the renderer runs them for every pixel.
 namespace shading {

@@ -40,9 +40,11 @@ constexpr ListCaps DefaultListCaps(std::int32_t samplesPerSide) {
     return {10 * samplesPerSide, 128};
 }
 
-// What keeps a rendering interruptible. The renderer asks StopRequested before every pixel, calls Pump
-// before pixels 0, 32, 64, ... of a row (the place to dispatch pending messages), and RowFinished when a
-// row has reached the window.
+// What keeps a rendering interruptible. The renderer asks StopRequested before every pixel of a row and
+// ends at once when it answers yes; it calls Pump before pixels 0, 32, 64, ... (after that pixel's
+// question), the place to dispatch pending messages; and RowFinished when a row has reached the window.
+// A row with nothing on it is asked about at its first pixel only; rows above and below the scene not at
+// all.
 class RenderObserver {
 public:
     virtual bool StopRequested() = 0;
@@ -75,8 +77,14 @@ void FillSceneSky(const SceneTargets& targets, std::int32_t width, std::int32_t 
 bool SceneMeshUsable(const SceneMesh& mesh);
 
 // Paints the mesh row by row from the top of the scene: each pixel shows the lowest-numbered triangle that
-// covers it, shaded for its eye, or the sky. Works on images that FillSceneSky cleared. Reads the projected
-// array of the view (the centre one in Centre view) and the shader states, which it updates.
+// covers it, shaded for its eye, or the sky. Works on targets that FillSceneSky cleared, reads the projected
+// array of the view (the centre one in Centre view) and updates the shader states.
+//
+// Which triangle wins a pixel on an edge is decided by rounding, so the arithmetic is fixed: every real is
+// a 32-bit float, every integer is made a float before it takes part, each operation is rounded on its
+// own (no fused multiply-add), and the slopes, intercepts and crossings are the expressions of the
+// coverage test and the shaders, in their order. Row and pixel lists hold at most `caps` triangles
+// (10 N and 128 unless given).
 TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
                         const SceneTargets& targets, RenderObserver& observer, SceneWorkLists& work,
                         std::optional<ListCaps> caps = std::nullopt);
