@@ -41,14 +41,14 @@ void PixelHits::Track(std::span<const std::uint32_t> joined, std::span<const std
         if (!extents.InPicture(eye_, triangle)) continue;
         const ColumnSpan straddled = extents.Columns(eye_, triangle);
         for (std::int32_t x = straddled.first; x <= straddled.last; ++x) {
-            if (crowding_[static_cast<std::size_t>(x)]-- == cap + 1) --crowdedColumns_;
+            if (--crowding_[static_cast<std::size_t>(x)] == cap) --crowdedColumns_;
         }
     }
     for (const std::uint32_t triangle : joined) {
         if (!extents.InPicture(eye_, triangle)) continue;
         const ColumnSpan straddled = extents.Columns(eye_, triangle);
         for (std::int32_t x = straddled.first; x <= straddled.last; ++x) {
-            if (++crowding_[static_cast<std::size_t>(x)] == cap + 1) ++crowdedColumns_;
+            if (crowding_[static_cast<std::size_t>(x)]++ == cap) ++crowdedColumns_;
         }
     }
 }

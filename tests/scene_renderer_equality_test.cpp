@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -210,6 +211,20 @@ TEST(SceneRendererEquality, SmallCapsCutBothLists) {
     }
     EXPECT_GE(rowCuts * 4, cases * 3);
     EXPECT_GE(pixelCuts * 4, cases * 3);
+}
+
+// Caps no row reaches change nothing, however large.
+TEST(SceneRendererEquality, CapsBeyondEveryRowCutNothing) {
+    TerrainRecipe recipe = Recipe(16, Relief::Rugged, Camera::Background, 120);
+    const SceneMesh mesh = testing::GenerateMesh(recipe);
+    for (const ViewCase& view : {kViews[0], kViews[4]}) {
+        const RenderSettings settings{view.viewMode, view.colourScale, recipe.frontFaceColour,
+                                      false,         recipe.width,     recipe.height};
+        const Rendering plain = testing::Render(Renderer::Production, mesh, settings);
+        const ListCaps huge{std::numeric_limits<std::int32_t>::max(),
+                            std::numeric_limits<std::int32_t>::max()};
+        EXPECT_TRUE(SamePixels(plain, Compare(recipe, view, huge)));
+    }
 }
 
 TEST(SceneRendererEquality, LowResolution) {
