@@ -1,0 +1,117 @@
+#include "render/pixel_hits.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "render/row_coverage.h"
+#include "render/work_memory.h"
+
+namespace vorn {
+
+namespace {
+
+// The bits of columns first..last within one word of a column set.
+std::uint64_t ColumnMask(std::int64_t word, std::int64_t first, std::int64_t last) {
+    const std::int64_t low = std::max(first - word * 64, std::int64_t{0});
+    const std::int64_t high = std::min(last - word * 64, std::int64_t{63});
+    return (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
+}
+
+}  // namespace
+
+bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries) {
+    const auto columns = static_cast<std::size_t>(std::max(width, 0));
+    if (!ReserveWork(hit_, columns) || !ReserveWork(straddling_, columns) ||
+        !ReserveWork(crowding_, columns) || !ReserveWork(open_, (columns + 63) / 64) ||
+        !ReserveWork(candidates_, entries)) {
+        return false;
+    }
+    extents_ = &extents;
+    eye_ = eye;
+    width_ = width;
+    std::fill_n(crowding_.data(), columns, 0);
+    crowdedColumns_ = 0;
+    return true;
+}
+
+void PixelHits::Track(std::span<const std::uint32_t> joined, std::span<const std::uint32_t> left,
+                      std::int32_t cap) {
+    const TriangleExtents& extents = *extents_;
+    for (const std::uint32_t triangle : left) {
+        if (!extents.InPicture(eye_, triangle)) continue;
+        const ColumnSpan straddled = extents.Columns(eye_, triangle);
+        for (std::int32_t x = straddled.first; x <= straddled.last; ++x) {
+            if (--crowding_[static_cast<std::size_t>(x)] == cap) --crowdedColumns_;
+        }
+    }
+    for (const std::uint32_t triangle : joined) {
+        if (!extents.InPicture(eye_, triangle)) continue;
+        const ColumnSpan straddled = extents.Columns(eye_, triangle);
+        for (std::int32_t x = straddled.first; x <= straddled.last; ++x) {
+            if (crowding_[static_cast<std::size_t>(x)]++ == cap) ++crowdedColumns_;
+        }
+    }
+}
+
+std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowList,
+                                              std::span<const MeshTriangle> triangles,
+                                              std::span<const ProjectedVertex> projected, std::int32_t py,
+                                              std::int32_t cap) {
+    const TriangleExtents& extents = *extents_;
+    const auto columns = static_cast<std::size_t>(width_);
+    const std::size_t words = (columns + 63) / 64;
+    std::fill_n(hit_.data(), columns, kNoHit);
+    std::fill_n(open_.data(), words, ~std::uint64_t{0});
+    if (columns % 64 != 0) open_[words - 1] = ~std::uint64_t{0} >> (64 - columns % 64);
+    // Only where more than `cap` triangles straddle a column can its list fill up; then the straddling
+    // triangles are counted in the columns still open, the only ones where the count still matters.
+    const bool counting = crowdedColumns_ > 0;
+    if (counting) std::fill_n(straddling_.data(), columns, 0);
+    std::size_t openWords = words;
+
+    for (std::size_t entry = 0; entry < rowList.size() && openWords > 0; ++entry) {
+        const auto number = static_cast<std::size_t>(rowList[entry]);
+        if (!extents.InPicture(eye_, number)) continue;
+        const ColumnSpan straddled = extents.Columns(eye_, number);
+        const std::int64_t firstWord = straddled.first >> 6;
+        const std::int64_t lastWord = straddled.last >> 6;
+        bool anyOpen = false;
+        for (std::int64_t word = firstWord; word <= lastWord && !anyOpen; ++word) {
+            anyOpen = (open_[static_cast<std::size_t>(word)] &
+                       ColumnMask(word, straddled.first, straddled.last)) != 0;
+        }
+        if (!anyOpen) continue;
+
+        const MeshTriangle& triangle = triangles[number];
+        const TriangleCorners corners = CornersOf(eye_, projected, triangle);
+        Candidate& candidate = candidates_[entry];
+        candidate = {triangle, corners,
+                     CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py)};
+        const RowCoverage coverage(corners.x, corners.y, py, candidate.crossings);
+        for (std::int64_t word = firstWord; word <= lastWord; ++word) {
+            std::uint64_t& openBits = open_[static_cast<std::size_t>(word)];
+            const std::uint64_t straddledOpen = openBits & ColumnMask(word, straddled.first, straddled.last);
+            if (straddledOpen == 0) continue;
+            std::uint64_t won = straddledOpen & coverage.Columns(word);
+            std::uint64_t closed = won;
+            if (counting) {
+                // A column whose list is full takes no later triangle.
+                for (std::uint64_t bits = straddledOpen; bits != 0; bits &= bits - 1) {
+                    const int bit = std::countr_zero(bits);
+                    if (++straddling_[static_cast<std::size_t>(word * 64 + bit)] == cap) {
+                        closed |= std::uint64_t{1} << bit;
+                    }
+                }
+            }
+            openBits &= ~closed;
+            if (closed != 0 && openBits == 0) --openWords;
+            for (; won != 0; won &= won - 1) {
+                hit_[static_cast<std::size_t>(word * 64 + std::countr_zero(won))] =
+                    static_cast<std::int32_t>(entry);
+            }
+        }
+    }
+    return {hit_.data(), columns};
+}
+
+}  // namespace vorn

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/memory.h"
+#include "render/edge_lines.h"
+#include "render/pixel_shader.h"
+#include "render/scene_mesh.h"
+#include "render/triangle_extents.h"
+
+namespace vorn {
+
+// One eye's hits on one row. A pixel's list holds the row-list triangles that straddle its column (some
+// corner left of the pixel, some at or right of it), in row-list order, at most `cap` of them; the first
+// of them that covers the pixel wins it.
+//
+// Instead of building that list for every pixel, the row-list triangles are taken in order and each
+// fills the pixels of its columns that nothing won yet; a triangle that finds every pixel of its columns
+// taken is passed over, and one that straddles no column of the picture (narrower than a pixel, or
+// outside) is never looked at. Only where more triangles than the cap straddle a column can its list
+// fill up, and only in such rows are the straddling triangles counted per column. The crossings of a tested
+// triangle's edges with the row are worked out once, and the shader takes the same.
+class PixelHits {
+public:
+    static constexpr std::int32_t kNoHit = -1;
+
+    // What a tested row-list entry leaves for the shader.
+    struct Candidate {
+        MeshTriangle triangle;
+        TriangleCorners corners;
+        EdgeCrossings crossings;
+    };
+
+    // Prepares a rendering of `width` pixels a row, with row lists of at most `entries`; false when the
+    // memory cannot be had.
+    bool Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries);
+
+    // Keeps count, per column, of the triangles straddling it among those straddling the row, as they
+    // join and leave from row to row: a column's list can only fill up where that count passes the cap.
+    void Track(std::span<const std::uint32_t> joined, std::span<const std::uint32_t> left, std::int32_t cap);
+
+    // The winning row-list entry of every pixel of the row (an index into `rowList`), or kNoHit.
+    std::span<const std::int32_t> Find(std::span<const std::int32_t> rowList,
+                                       std::span<const MeshTriangle> triangles,
+                                       std::span<const ProjectedVertex> projected, std::int32_t py,
+                                       std::int32_t cap);
+
+    const Candidate& Winner(std::int32_t entry) const { return candidates_[static_cast<std::size_t>(entry)]; }
+
+private:
+    Eye eye_ = Eye::Left;
+    std::int32_t width_ = 0;
+    platform::Block<std::int32_t> hit_;
+    platform::Block<std::int32_t> straddling_;  // per column: straddling triangles met so far
+    platform::Block<std::int32_t> crowding_;    // per column: straddling triangles of the whole row
+    std::int32_t crowdedColumns_ = 0;           // columns where that passes the cap
+    platform::Block<std::uint64_t> open_;       // per column: not won yet
+    const TriangleExtents* extents_ = nullptr;
+    platform::Block<Candidate> candidates_;  // per row-list entry that was tested
+};
+
+}  // namespace vorn

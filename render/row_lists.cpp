@@ -1,0 +1,133 @@
+#include "render/row_lists.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "render/work_memory.h"
+
+namespace vorn {
+
+namespace {
+
+// The bits of a word that stand for triangle numbers below the limit.
+std::uint64_t BelowLimit(std::uint64_t bits, std::size_t word, std::int32_t limit) {
+    const std::size_t lastWord = static_cast<std::size_t>(limit - 1) >> 6;
+    if (word < lastWord) return bits;
+    const unsigned kept = static_cast<unsigned>(limit - 1) & 63u;
+    return bits & (~std::uint64_t{0} >> (63u - kept));
+}
+
+// Counts in, bucket starts out: afterwards bucket r is [start[r], start[r + 1]) once it has been filled
+// by taking places from the back.
+void ToBucketEnds(std::uint32_t* start, std::size_t buckets) {
+    std::uint32_t sum = 0;
+    for (std::size_t r = 0; r <= buckets; ++r) {
+        sum += start[r];
+        start[r] = sum;
+    }
+}
+
+}  // namespace
+
+bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std::int32_t lastRow,
+                     std::int32_t cap) {
+    const std::size_t count = extents.Count();
+    const std::size_t rows = static_cast<std::size_t>(static_cast<std::int64_t>(lastRow) - firstRow + 1);
+    words_ = (count + 63) / 64;
+    const std::size_t groups = (words_ + 63) / 64;
+    if (!ReserveWork(straddling_, words_) || !ReserveWork(occupied_, groups) ||
+        !ReserveWork(notAbove_, words_) || !ReserveWork(joinStart_, rows + 1) ||
+        !ReserveWork(leaveStart_, rows + 1) || !ReserveWork(joining_, count) ||
+        !ReserveWork(leaving_, count) ||
+        !ReserveWork(list_, std::min<std::size_t>(count, static_cast<std::size_t>(cap)))) {
+        return false;
+    }
+    std::fill_n(straddling_.data(), words_, 0);
+    std::fill_n(occupied_.data(), groups, 0);
+    std::fill_n(notAbove_.data(), words_, 0);
+    std::fill_n(joinStart_.data(), rows + 1, 0);
+    std::fill_n(leaveStart_.data(), rows + 1, 0);
+    firstRow_ = firstRow;
+    cap_ = cap;
+    limit_ = static_cast<std::int32_t>(count);
+
+    // A triangle straddles row y when top < y <= bottom: it joins on row top + 1 (or on the first row
+    // when it already straddles that) and leaves on row bottom + 1. It counts as not above row y while
+    // y <= bottom. (One that faces away never does.)
+    const auto joinRow = [&](std::size_t t) {
+        return std::max(std::int64_t{extents.Top(t)} + 1, std::int64_t{firstRow});
+    };
+    const auto leaveRow = [&](std::size_t t) { return std::int64_t{extents.Bottom(t)} + 1; };
+    const auto joinsLater = [&](std::size_t t) {
+        const std::int64_t row = joinRow(t);
+        return row <= lastRow && row <= extents.Bottom(t);
+    };
+    for (std::size_t t = 0; t < count; ++t) {
+        if (extents.Bottom(t) < firstRow) continue;
+        notAbove_[t >> 6] |= std::uint64_t{1} << (t & 63);
+        if (joinsLater(t)) ++joinStart_[static_cast<std::size_t>(joinRow(t) - firstRow)];
+        if (leaveRow(t) <= lastRow) ++leaveStart_[static_cast<std::size_t>(leaveRow(t) - firstRow)];
+    }
+    ToBucketEnds(joinStart_.data(), rows);
+    ToBucketEnds(leaveStart_.data(), rows);
+    for (std::size_t t = count; t-- > 0;) {
+        if (extents.Bottom(t) < firstRow) continue;
+        const auto number = static_cast<std::uint32_t>(t);
+        if (joinsLater(t)) joining_[--joinStart_[static_cast<std::size_t>(joinRow(t) - firstRow)]] = number;
+        if (leaveRow(t) <= lastRow)
+            leaving_[--leaveStart_[static_cast<std::size_t>(leaveRow(t) - firstRow)]] = number;
+    }
+    return true;
+}
+
+void RowLists::Join(std::uint32_t triangle) {
+    straddling_[triangle >> 6] |= std::uint64_t{1} << (triangle & 63);
+    occupied_[triangle >> 12] |= std::uint64_t{1} << (triangle >> 6 & 63);
+}
+
+void RowLists::Leave(std::uint32_t triangle) {
+    const auto bit = ~(std::uint64_t{1} << (triangle & 63));
+    std::uint64_t& word = straddling_[triangle >> 6];
+    word &= bit;
+    if (word == 0) occupied_[triangle >> 12] &= ~(std::uint64_t{1} << (triangle >> 6 & 63));
+    notAbove_[triangle >> 6] &= bit;
+}
+
+std::int32_t RowLists::HighestNotAboveBelowLimit() const {
+    if (limit_ <= 0) return -1;
+    for (std::size_t word = static_cast<std::size_t>(limit_ - 1) >> 6; word + 1 > 0; --word) {
+        const std::uint64_t bits = BelowLimit(notAbove_[word], word, limit_);
+        if (bits != 0) return static_cast<std::int32_t>(word * 64 + 63 - std::countl_zero(bits));
+    }
+    return -1;
+}
+
+std::span<const std::int32_t> RowLists::Next(std::int32_t y) {
+    const auto r = static_cast<std::size_t>(y - firstRow_);
+    left_ = {leaving_.data() + leaveStart_[r], leaving_.data() + leaveStart_[r + 1]};
+    joined_ = {joining_.data() + joinStart_[r], joining_.data() + joinStart_[r + 1]};
+    for (const std::uint32_t triangle : left_) Leave(triangle);
+    for (const std::uint32_t triangle : joined_) Join(triangle);
+
+    std::int32_t count = 0;
+    if (limit_ > 0) {
+        const std::size_t lastWord = static_cast<std::size_t>(limit_ - 1) >> 6;
+        for (std::size_t group = 0; group <= lastWord >> 6 && count < cap_; ++group) {
+            for (std::uint64_t words = occupied_[group]; words != 0 && count < cap_; words &= words - 1) {
+                const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words));
+                if (word > lastWord) break;
+                for (std::uint64_t bits = BelowLimit(straddling_[word], word, limit_);
+                     bits != 0 && count < cap_; bits &= bits - 1) {
+                    list_[static_cast<std::size_t>(count++)] =
+                        static_cast<std::int32_t>(word * 64) + std::countr_zero(bits);
+                }
+            }
+        }
+    }
+    // A full list ends the examination at its last triangle; otherwise everything below the limit was
+    // examined and the highest one not entirely above the row bounds the next row.
+    limit_ = count == cap_ ? list_[static_cast<std::size_t>(count - 1)] + 1 : HighestNotAboveBelowLimit() + 1;
+    return {list_.data(), static_cast<std::size_t>(count)};
+}
+
+}  // namespace vorn

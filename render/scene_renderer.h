@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/surface.h"
+#include "render/pixel_hits.h"
+#include "render/pixel_shader.h"
+#include "render/projection_parameters.h"
+#include "render/row_lists.h"
+#include "render/scene_mesh.h"
+#include "render/triangle_extents.h"
+
+namespace vorn {
+
+// Where a scene is painted, all as slot numbers: the two eye images (screen size), the strip that turns a
+// right-eye row into its low nibble (at least W x 1), and the window's client area.
+struct SceneTargets {
+    platform::Surface& left;
+    platform::Surface& right;
+    platform::Surface& strip;
+    platform::Surface& window;
+};
+
+struct RenderSettings {
+    ViewMode viewMode = ViewMode::Centre;
+    int colourScale = kHeightScale;
+    std::int32_t frontFaceColour = 1;
+    bool lowResolution = false;  // a flyby frame at "Low" resolution
+    std::int32_t width = 0;      // W, the client width
+    std::int32_t height = 0;     // H, the client height
+};
+
+// How many triangles a row list and a pixel list hold at most.
+struct ListCaps {
+    std::int32_t rowList = 0;
+    std::int32_t pixelList = 0;
+};
+constexpr ListCaps DefaultListCaps(std::int32_t samplesPerSide) {
+    return {10 * samplesPerSide, 128};
+}
+
+// What keeps a rendering interruptible. The renderer asks StopRequested before every pixel of a row and
+// ends at once when it answers yes; it calls Pump before pixels 0, 32, 64, ... (after that pixel's
+// question), the place to dispatch pending messages; and RowFinished when a row has reached the window.
+// A row with nothing on it is asked about at its first pixel only; rows above and below the scene not at
+// all.
+class RenderObserver {
+public:
+    virtual bool StopRequested() = 0;
+    virtual void Pump() = 0;
+    virtual void RowFinished(std::int32_t y) = 0;
+
+protected:
+    ~RenderObserver() = default;
+};
+
+enum class TraceOutcome {
+    Finished,
+    Stopped,  // at a pixel: the rows before it are in the window, that row's pixels before it in the images
+    NothingToTrace,  // no usable mesh or no memory for the work lists: the picture stays as it was
+};
+
+// The renderer's work memory, kept from one rendering to the next.
+struct SceneWorkLists {
+    TriangleExtents extents;
+    RowLists rows;
+    PixelHits leftHits;
+    PixelHits rightHits;
+};
+
+// The sky everywhere: both images whole, the strip's W x 4 and the window's W x H.
+void FillSceneSky(const SceneTargets& targets, std::int32_t width, std::int32_t height);
+
+// Whether the mesh can be rendered: N in 2..256 and every block the renderer reads complete, with every
+// vertex number inside the mesh.
+bool SceneMeshUsable(const SceneMesh& mesh);
+
+// Paints the mesh row by row from the top of the scene: each pixel shows the lowest-numbered triangle that
+// covers it, shaded for its eye, or the sky. Works on targets that FillSceneSky cleared, reads the projected
+// array of the view (the centre one in Centre view) and updates the shader states.
+//
+// Which triangle wins a pixel on an edge is decided by rounding, so the arithmetic is fixed: every real is
+// a 32-bit float, every integer is made a float before it takes part, each operation is rounded on its
+// own (no fused multiply-add), and the slopes, intercepts and crossings are the expressions of the
+// coverage test and the shaders, in their order. Row and pixel lists hold at most `caps` triangles
+// (10 N and 128 unless given).
+TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
+                        const SceneTargets& targets, RenderObserver& observer, SceneWorkLists& work,
+                        std::optional<ListCaps> caps = std::nullopt);
+
+}  // namespace vorn

@@ -1,0 +1,51 @@
+#include "render/triangle_extents.h"
+
+#include <algorithm>
+
+#include "render/work_memory.h"
+
+namespace vorn {
+
+bool TriangleExtents::Measure(std::span<const MeshTriangle> triangles,
+                              std::span<const ProjectedVertex> projected, std::int32_t width, bool leftEye,
+                              bool rightEye) {
+    count_ = triangles.size();
+    const std::size_t words = (count_ + 63) / 64;
+    const bool eyes[2] = {leftEye, rightEye};
+    if (!ReserveWork(top_, count_) || !ReserveWork(bottom_, count_)) return false;
+    for (int side = 0; side < 2; ++side) {
+        if (!eyes[side]) continue;
+        if (!ReserveWork(inPicture_[side], words) || !ReserveWork(columns_[side], count_)) return false;
+        std::fill_n(inPicture_[side].data(), words, 0);
+    }
+
+    const std::int64_t lastColumn = std::int64_t{width} - 1;
+    for (std::size_t t = 0; t < count_; ++t) {
+        const MeshTriangle& triangle = triangles[t];
+        if (triangle.colour == -1) {
+            top_[t] = std::numeric_limits<std::int32_t>::max();
+            bottom_[t] = std::numeric_limits<std::int32_t>::min();
+            continue;
+        }
+        const ProjectedVertex& a = projected[triangle.vertex[0]];
+        const ProjectedVertex& b = projected[triangle.vertex[1]];
+        const ProjectedVertex& c = projected[triangle.vertex[2]];
+        top_[t] = std::min({a.y, b.y, c.y});
+        bottom_[t] = std::max({a.y, b.y, c.y});
+        for (int side = 0; side < 2; ++side) {
+            if (!eyes[side]) continue;
+            const bool left = side == 0;
+            const std::int32_t xa = left ? a.xLeft : a.xRight;
+            const std::int32_t xb = left ? b.xLeft : b.xRight;
+            const std::int32_t xc = left ? c.xLeft : c.xRight;
+            const std::int64_t first = std::max(std::int64_t{std::min({xa, xb, xc})} + 1, std::int64_t{0});
+            const std::int64_t last = std::min(std::int64_t{std::max({xa, xb, xc})}, lastColumn);
+            if (first > last) continue;
+            inPicture_[side][t >> 6] |= std::uint64_t{1} << (t & 63);
+            columns_[side][t] = {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
+        }
+    }
+    return true;
+}
+
+}  // namespace vorn
