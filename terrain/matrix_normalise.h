@@ -1,34 +1,15 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "app/program.h"
 #include "platform/memory.h"
 #include "terrain/elevation_grid.h"
+#include "terrain/matrix_store.h"
 
 // The last stage of every matrix load, shared by the data matrix and the
 // elevation chart readers.
 namespace vorn {
-
-// The lowest and highest stored height before the shift.
-struct HeightRange {
-    std::int16_t lowest = 0;
-    std::int16_t highest = 0;
-};
-
-// Scans the store from its first height for the lowest and highest, then
-// shifts every height by the lowest (in 16-bit arithmetic) so that it becomes 0.
-HeightRange ShiftToLowest(GridStore& store);
-
-// Where the rows of a work block lie: row r is the `columns` samples that
-// start at `first` + r x `stride`.
-struct WorkBlockRows {
-    std::size_t first = 0;
-    std::size_t stride = 0;
-    std::int32_t columns = 0;
-    std::int32_t rows = 0;
-};
 
 // The matrix normalisation of 16-bit samples in native byte order, rows in
 // file order: the missing value, orders and units come from MatrixFormat,
