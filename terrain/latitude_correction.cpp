@@ -9,7 +9,7 @@ namespace vorn {
 
 namespace {
 
-// Degrees to radians, through the single-precision value nearest to 180/pi.
+// Degrees become radians divided by the program's one value of 180/pi.
 constexpr double kDegreesPerRadian = 57.29578;
 
 // One row compressed by `cosine` into `row` from `source`; returns how many places got `fill`.
@@ -41,6 +41,7 @@ std::int32_t CorrectLatitudes(ChartWorkBlock& block, float topLatitude, float la
                               std::int32_t missingValue) {
     const WorkBlockRows& rows = block.rows;
     const auto width = static_cast<std::size_t>(std::max(rows.columns, 0));
+    // The missing value as a sample holds it: its two low bytes.
     const auto fill = static_cast<std::int16_t>(missingValue);
     std::vector<std::int16_t> buffer(width);
     std::int32_t fewestFilled = rows.columns;
@@ -49,8 +50,7 @@ std::int32_t CorrectLatitudes(ChartWorkBlock& block, float topLatitude, float la
             block.samples.Span().subspan(rows.first + static_cast<std::size_t>(i) * rows.stride, width);
         std::copy(row.begin(), row.end(), buffer.begin());
         const float latitude = topLatitude - static_cast<float>(i) * latitudeStep;
-        // At a pole a degree of longitude has no length: the cosine is 0 there, and no place of the row has
-        // data.
+        // At a pole a degree of longitude has no length: the cosine is 0, and the row has no data at all.
         const double cosine = std::fabs(latitude) < 90.0f ? std::cos(latitude / kDegreesPerRadian) : 0.0;
         fewestFilled = std::min(fewestFilled, CompressRow(buffer, row, cosine, fill));
     }
