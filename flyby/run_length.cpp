@@ -10,40 +10,50 @@ namespace {
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
-// Which byte of an 8-byte word, counted in memory order, is the first non-zero one.
-std::size_t FirstNonZeroByte(std::uint64_t word) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<std::size_t>(std::countr_zero(word)) / 8;
-    } else {
-        return static_cast<std::size_t>(std::countl_zero(word)) / 8;
+// Eight pixels as one word whose byte i is pixel i, whatever the machine.
+std::uint64_t LoadPixels(const std::uint8_t* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i) swapped |= ((word >> (8 * i)) & 0xFF) << (56 - 8 * i);
+        word = swapped;
     }
+    return word;
 }
 
-// How many bytes from `from` on equal `value`, looking no further than `end`;
-// eight at a time, since frames are mostly long runs.
-std::size_t EqualRun(const std::uint8_t* from, const std::uint8_t* end, std::uint8_t value) {
-    const std::uint64_t pattern = kEveryByte * value;
-    const std::uint8_t* p = from;
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (const std::uint64_t differing = word ^ pattern) {
-            return static_cast<std::size_t>(p - from) + FirstNonZeroByte(differing);
-        }
+// The top bit of each byte of the word that is not 0, without carries between bytes.
+std::uint64_t NonZeroBytes(std::uint64_t word) {
+    constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7F;
+    return (((word & kLowSeven) + kLowSeven) | word) & ~kLowSeven;
+}
+
+// Where runs begin among eight pixels, the pixel before them being `before`:
+// their offsets (from `offset` on) go to `starts`; returns how many. Every
+// offset is written and only the counted ones kept, so that stretches of
+// short runs cost no mispredicted branches.
+std::size_t RunStarts(std::uint64_t pixels, std::uint8_t before, std::uint32_t offset,
+                      std::uint32_t* starts) {
+    const std::uint64_t changes = NonZeroBytes(pixels ^ (pixels << 8 | before));
+    std::size_t count = 0;
+    for (std::uint32_t at = 0; at < 8; ++at) {
+        starts[count] = offset + at;
+        count += (changes >> (8 * at + 7)) & 1;
     }
-    while (p < end && *p == value) ++p;
-    return static_cast<std::size_t>(p - from);
+    return count;
 }
 
 // A run as pairs, cut after every 255 pixels.
 std::uint8_t* PutRun(std::uint8_t* out, std::size_t count, std::uint8_t value) {
-    for (; count > 255; count -= 255) {
-        *out++ = 255;
-        *out++ = value;
+    if (count > 255) [[unlikely]] {
+        for (; count > 255; count -= 255) {
+            *out++ = 255;
+            *out++ = value;
+        }
     }
-    *out++ = static_cast<std::uint8_t>(count);
-    *out++ = value;
-    return out;
+    out[0] = static_cast<std::uint8_t>(count);
+    out[1] = value;
+    return out + 2;
 }
 
 }  // namespace
@@ -53,24 +63,40 @@ std::size_t EncodeRuns(std::span<const std::uint8_t> picture, std::size_t width,
     const std::size_t rows = width == 0 ? 0 : picture.size() / width;
     if (rows == 0 || out.size() < MaxEncodedBytes(rows * width)) return 0;
 
+    // The run being gathered began at runStart (counted along the sequence)
+    // and is of `value`, which is therefore also the pixel just before the
+    // next one looked at.
     std::uint8_t* next = out.data();
-    std::size_t count = 0;
-    std::uint8_t value = 0;
+    std::size_t runStart = 0;
+    std::uint8_t value = picture[(rows - 1) * width];
+    const std::size_t words = width / 8 * 8;
+    constexpr std::size_t kChunk = 512;
+    std::uint32_t starts[kChunk + 8];
     for (std::size_t row = rows; row-- > 0;) {
-        const std::uint8_t* p = picture.data() + row * width;
-        const std::uint8_t* const end = p + width;
-        while (p < end) {
-            if (count == 0 || *p != value) {
-                if (count != 0) next = PutRun(next, count, value);
-                value = *p;
-                count = 0;
+        const std::uint8_t* const pixels = picture.data() + row * width;
+        const std::size_t rowStart = (rows - 1 - row) * width;
+        const auto endRunsAt = [&](std::size_t x) {
+            next = PutRun(next, rowStart + x - runStart, value);
+            runStart = rowStart + x;
+            value = pixels[x];
+        };
+        // Eight pixels at a time, a chunk of the row at a time: first where
+        // runs begin, then the runs they end.
+        for (std::size_t chunk = 0; chunk < words; chunk += kChunk) {
+            std::size_t found = 0;
+            std::uint8_t before = value;
+            for (std::size_t x = chunk; x < std::min(chunk + kChunk, words); x += 8) {
+                const std::uint64_t eight = LoadPixels(pixels + x);
+                found += RunStarts(eight, before, static_cast<std::uint32_t>(x), starts + found);
+                before = static_cast<std::uint8_t>(eight >> 56);
             }
-            const std::size_t equal = EqualRun(p, end, value);
-            count += equal;
-            p += equal;
+            for (std::size_t i = 0; i < found; ++i) endRunsAt(starts[i]);
+        }
+        for (std::size_t x = words; x < width; ++x) {
+            if (pixels[x] != value) endRunsAt(x);
         }
     }
-    next = PutRun(next, count, value);
+    next = PutRun(next, rows * width - runStart, value);
     return static_cast<std::size_t>(next - out.data());
 }
 

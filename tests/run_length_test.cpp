@@ -85,7 +85,7 @@ TEST(RunLengthTest, RunsContinueAcrossRowsBottomRowFirst) {
 
 TEST(RunLengthTest, EncoderAgreesWithThePlainOne) {
     std::mt19937 random(11);
-    for (const std::size_t width : {1u, 3u, 4u, 8u, 17u, 64u, 640u}) {
+    for (const std::size_t width : {1u, 3u, 4u, 8u, 17u, 64u, 640u, 1030u}) {
         for (const std::size_t rows : {1u, 2u, 7u, 40u}) {
             const Bytes picture = RenderedLike(width * rows, random);
             const Bytes pairs = Encode(picture, width);
