@@ -1,6 +1,5 @@
 #include "terrain/matrix_store.h"
 
-<<<<<<<< HEAD:terrain/matrix_store.cpp
 #include <algorithm>
 #include <span>
 
@@ -43,35 +42,6 @@ void FinishMatrixStore(GridStore& store, const MatrixFormat& format, TerrainInfo
     terrain.verticalUnitMetres = format.verticalUnits == kVerticalMetres ? 1.0f : kFeetInMetres;
     terrain.horizontalUnitMetres = format.horizontalUnits == kHorizontalMetres ? 1.0f : kFeetInMetres;
     SetDerivedTerrainInfo(terrain, range.lowest, range.highest, terrain.horizontalUnitMetres);
-========
-#include <cassert>
-#include <utility>
-
-#include "app/shell.h"
-#include "terrain/reader_contract.h"
-
-namespace vorn {
-
-void NormaliseMatrix(Program& program, platform::Block<std::int16_t> workBlock, const WorkBlockRows& rows) {
-    assert(rows.first <= workBlock.size());
-    auto store = NormaliseMatrixRows(std::move(workBlock), rows, program.matrixFormat);
-    if (!store) {
-        ShowErrorBox(program, "Not Enough Memory");
-        return;
-    }
-    FinishMatrixLoad(program, std::move(*store));
-}
-
-void FinishMatrixLoad(Program& program, GridStore store) {
-    SetLegend(program, "");
-    FinishMatrixStore(store, program.matrixFormat, program.terrain);
-    // The grid's size is always the size of the store it reads.
-    program.grid.rows = store.Lines();
-    program.grid.columns = store.LineLength();
-    program.grid.matrixStore = std::move(store);
-    SetFlybyAltitudeForLoad(program);
-    HandOverToMap(program);
->>>>>>>> readers:terrain/matrix_normalise.cpp
 }
 
 }  // namespace vorn
