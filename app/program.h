@@ -9,7 +9,10 @@
 #include "map/scene_selection.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+#include "render/pixel_shader.h"
 #include "render/projection_parameters.h"
+#include "render/scene_mesh.h"
+#include "render/scene_renderer.h"
 #include "render/work_lists.h"
 #include "terrain/elevation_grid.h"
 #include "terrain/matrix_format.h"
@@ -90,7 +93,12 @@ struct Program {
 
     ProjectionParameters projection;
     ViewMode viewMode = ViewMode::Centre;
+    PreviewSnapshot previewSnapshot;
+    std::int32_t frontFaceColour = 1;
+    std::optional<SceneMesh> sceneMesh;  // the mesh of the last preview
+    SceneShaders sceneShaders;
     RenderWorkLists workLists;
+    SceneWorkLists sceneWorkLists;
 
     FlybyParameters flyby;
 };

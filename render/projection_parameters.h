@@ -34,6 +34,25 @@ struct ProjectionParameters {
 
 inline constexpr std::size_t kLegendCapacity = 79;
 
+// The values the scene images were last built with: a preview that finds them unchanged only presents the
+// images again. Zeroed at start, so the first preview always builds.
+struct PreviewSnapshot {
+    std::int32_t tiltDegrees = 0;
+    std::int32_t vertMagPercent = 0;
+    std::int32_t vertShiftLines = 0;
+    float illumAzimuthRadians = 0.0f;
+    float illumElevationRadians = 0.0f;
+    int terrainView = 0;
+    int projection = 0;
+    std::int32_t seaLevel = 0;
+    int projectionSize = 0;
+    ViewMode viewMode = ViewMode::Anaglyph;
+    // A flyby preview's own three.
+    std::int32_t altitude = 0;
+    std::int32_t frameCount = 0;
+    std::int32_t currentFrame = 0;
+};
+
 // What every terrain reader sets before it reads; the colour scale, the
 // radians and the projection size stay as they were.
 void ResetProjectionForLoad(ProjectionParameters& parameters);

@@ -81,7 +81,7 @@ void SetChartTerrainInfo(TerrainInfo& terrain, const ChartDescription& chart, co
 }
 
 void DescribeChartAsMatrix(MatrixFormat& format, const ChartDescription& chart) {
-    format.format = kMatrixInt16;
+    format.elementType = kMatrixInt16;
     format.byteOrder = chart.byteOrder;
     format.columnOrder = kWestToEast;
     format.rowOrder = kNorthToSouth;

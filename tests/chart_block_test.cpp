@@ -143,7 +143,7 @@ TEST(ChartBlockTest, TheTerrainKnowsWhereTheBlockLies) {
 
 TEST(ChartBlockTest, TheMatrixDialogDescribesTheChartNextTime) {
     MatrixFormat format;
-    format.format = kMatrixFloat32;
+    format.elementType = kMatrixFloat32;
     format.byteOrder = kLittleEndian;
     format.columnOrder = kEastToWest;
     format.rowOrder = kSouthToNorth;
@@ -153,7 +153,7 @@ TEST(ChartBlockTest, TheMatrixDialogDescribesTheChartNextTime) {
     chart.missingValue = -500;
     chart.verticalUnits = kVerticalFeet;
     DescribeChartAsMatrix(format, chart);
-    EXPECT_EQ(format.format, kMatrixInt16);
+    EXPECT_EQ(format.elementType, kMatrixInt16);
     EXPECT_EQ(format.byteOrder, kBigEndian);
     EXPECT_EQ(format.columnOrder, kWestToEast);
     EXPECT_EQ(format.rowOrder, kNorthToSouth);
