@@ -8,8 +8,9 @@
 #include "terrain/elevation_grid.h"
 #include "terrain/matrix_format.h"
 
-// The matrix normalisation without the window: 16-bit rows of a work block
-// into the matrix store, and the TerrainInfo numbers of a finished store.
+// The matrix normalisation without the window: 16-bit rows into the matrix
+// store, and the TerrainInfo numbers of a finished store. The data matrix
+// and the elevation chart readers share it.
 namespace vorn {
 
 // The lowest and highest stored height before the shift.
