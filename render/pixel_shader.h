@@ -61,9 +61,11 @@ constexpr std::int32_t AnaglyphSkyLevel(Eye eye) {
 }
 
 // Left-eye levels land in the high nibble of the slot (16 v - 10), right-eye levels in the low nibble
-// (v + 6), so that OR of the two images gives the mixed colour. A level outside the eye's range can
-// only come from a state that has mapped no anaglyph pixel yet (zero at start, or what a Height or Illum
-// rendering left); it shows the sky rather than an index outside the anaglyph layout.
+// (v + 6), so that OR of the two images gives the mixed colour. A level outside the eye's range comes
+// only from a state that has mapped no anaglyph pixel yet (zero at start, or what a Height or Illum
+// rendering left: the first out-of-range level, or the carry after a front-face pixel) or from a front
+// colour meant for Height and Illum; it shows the sky rather than an index outside the anaglyph layout,
+// such as -10.
 constexpr std::int32_t AnaglyphIndex(Eye eye, std::int32_t level) {
     if (eye == Eye::Left) return level >= 1 && level <= 14 ? 16 * level - 10 : kSkyIndex;
     return level >= 0 && level <= 14 ? level + 6 : kSkyIndex;

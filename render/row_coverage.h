@@ -3,7 +3,6 @@
 // Inline: the renderer prepares one of these for every triangle it tests on a row.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "render/edge_lines.h"
@@ -54,7 +53,8 @@ namespace coverage {
 inline std::int64_t ColumnLimit(float crossing) {
     if (!(crossing > 0.0f)) return 0;
     if (crossing >= 16777216.0f) return 16777216;
-    return static_cast<std::int64_t>(std::ceil(crossing));
+    const auto whole = static_cast<std::int64_t>(crossing);  // exact below 2^24
+    return static_cast<float>(whole) < crossing ? whole + 1 : whole;
 }
 
 // Columns word * 64 + k with k < n.
@@ -69,11 +69,13 @@ inline std::uint64_t ColumnsBefore(std::int64_t limit, std::int64_t word) {
 
 inline RowCoverage::RowCoverage(const std::int32_t x[3], const std::int32_t y[3], std::int32_t py,
                                 const EdgeCrossings& crossings) {
+    constexpr int kNext[3] = {1, 2, 0};
     for (int k = 0; k < 3; ++k) {
         if (y[k] == py) cornerX_[cornerCount_++] = x[k];
     }
-    for (int k = 0; k < 3; ++k) {
-        const int next = (k + 1) % 3;
+    // Only with two corners on the row can an edge lie on it.
+    for (int k = 0; k < 3 && cornerCount_ >= 2; ++k) {
+        const int next = kNext[k];
         if (y[k] == py && y[next] == py) {
             levelEdge_ = true;
             levelLeft_ = std::min(x[k], x[next]);
@@ -81,12 +83,12 @@ inline RowCoverage::RowCoverage(const std::int32_t x[3], const std::int32_t y[3]
             return;
         }
     }
-    for (int k = 0; k < 3; ++k) AddCrossing(x[k], y[k], x[(k + 1) % 3], y[(k + 1) % 3], py, crossings.x[k]);
+    for (int k = 0; k < 3; ++k) AddCrossing(x[k], y[k], x[kNext[k]], y[kNext[k]], py, crossings.x[k]);
     // A corner on the ray with one neighbour above and one below was counted by both its edges.
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3 && cornerCount_ > 0; ++k) {
         if (y[k] != py) continue;
-        const std::int32_t one = y[(k + 1) % 3];
-        const std::int32_t other = y[(k + 2) % 3];
+        const std::int32_t one = y[kNext[k]];
+        const std::int32_t other = y[kNext[kNext[k]]];
         if ((one < py && other > py) || (one > py && other < py)) limit_[limitCount_++] = x[k];
     }
 }
