@@ -91,6 +91,7 @@ std::variant<FlybyFile, FlybyError> LoadFlybyFile(const std::filesystem::path& p
 // player does: each frame's pairs are expanded over the previous frame, so a
 // frame of size 0 shows the previous one again and the pixels a short frame
 // does not reach keep their values. Before frame 1 every pixel is index 0.
+// The file must stay where it is while its playback lasts.
 class FlybyPlayback {
 public:
     // nullopt when the picture cannot be had.
