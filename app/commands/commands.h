@@ -50,3 +50,15 @@ void ChooseSceneArea(Program& program, std::int32_t areaFactor);
 void EnterFlybySelection(Program& program);
 
 }  // namespace vorn
+
+namespace vorn {
+
+// "&Wireframe Preview": the projection parameters, the window sized to the
+// projection, and the wireframe drawn again unless nothing that matters changed.
+void WireframePreview(Program& program);
+
+// ID_DRAW_WIREFRAME: builds the scene mesh under the scene rectangle and
+// draws it as a wireframe into the scene images and the window.
+void DrawWireframeScene(Program& program);
+
+}  // namespace vorn
