@@ -49,10 +49,6 @@ void ChooseSceneArea(Program& program, std::int32_t areaFactor);
 // selection starts afresh at the middle of the window.
 void EnterFlybySelection(Program& program);
 
-}  // namespace vorn
-
-namespace vorn {
-
 // "&Wireframe Preview": the projection parameters, the window sized to the
 // projection, and the wireframe drawn again unless nothing that matters changed.
 void WireframePreview(Program& program);
