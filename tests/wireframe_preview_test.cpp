@@ -276,6 +276,11 @@ TEST_F(WireframePreview, NotEnoughMemoryKeepsTheImagesAndNoMesh) {
     EXPECT_FALSE(program().sceneMesh.has_value());
     EXPECT_TRUE(LeftImageMarked());
     EXPECT_FALSE(program().flags.wireframeBusy);
+
+    // With room again, the same values build the mesh instead of showing the old picture.
+    Preview();
+    EXPECT_TRUE(program().sceneMesh.has_value());
+    EXPECT_FALSE(LeftImageMarked());
 }
 
 TEST_F(WireframePreview, CentreDrawsTheLeftImageOnlyAnaglyphBoth) {

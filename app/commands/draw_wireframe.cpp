@@ -86,7 +86,11 @@ void BuildSceneAndDraw(Program& program) {
     if (const auto* error = std::get_if<SceneMeshError>(&built)) {
         program.window.SetCursor(platform::Cursor::Arrow);
         flags.wireframeBusy = false;
-        if (*error == SceneMeshError::NotEnoughMemory) ShowErrorBox(program, "Not Enough Memory");
+        if (*error == SceneMeshError::NotEnoughMemory) {
+            // The kept images no longer match the recorded values: the next preview must build again.
+            program.sceneIncomplete = true;
+            ShowErrorBox(program, "Not Enough Memory");
+        }
         return;
     }
     program.sceneMesh = std::move(std::get<SceneMesh>(built));
