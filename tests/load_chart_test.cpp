@@ -168,7 +168,7 @@ TEST_F(ChartLoad, TheDialogShowsTheHeadersNumbers) {
 }
 
 TEST_F(ChartLoad, TheSceneBarsPickTheCornerTheBlockStartsFrom) {
-    // 1300 x 1000 at latitude 0 .. 0.999: the block of 1200 x 960 fits in four ways.
+    // 1300 x 1000 at latitude 0 .. 0.999: the block of 1200 x 960 can stand in four corners.
     constexpr int kColumns = 1300;
     constexpr int kRowsInChart = 1000;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(kColumns) * kRowsInChart);
@@ -183,8 +183,13 @@ TEST_F(ChartLoad, TheSceneBarsPickTheCornerTheBlockStartsFrom) {
         float topLatitude;
         float referenceLongitude;
     };
+    // The dialog shows the edges with two decimals and the steps come from
+    // what it shows: north 1.00, south 0.00, west 0.00, east 1.30.
     // North-west: first row and column 0; south-east: first row 1000 - 960, first column 1300 - 1200.
-    for (const Corner corner : {Corner{100, 0, 0.999f, 0.6f}, Corner{0, 100, 0.959f, 0.7f}}) {
+    const float latitudeStep = 1.0f / 999.0f;
+    const float longitudeStep = 1.3f / 1299.0f;
+    for (const Corner corner : {Corner{100, 0, 1.0f, 600 * longitudeStep},
+                                Corner{0, 100, 1.0f - 40 * latitudeStep, 700 * longitudeStep}}) {
         RunningProgram running;
         Open(running, path,
              {Parameters(),
