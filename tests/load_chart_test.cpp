@@ -267,6 +267,17 @@ TEST(ChartSceneDialog, EveryBarRequestMovesTheEditAlong) {
     }
 }
 
+TEST(ChartSceneDialog, TheCoordinatesCannotBeTyped) {
+    ChartDescription chart;
+    chart.northEdge = 10.0f;
+    ScenePoint point;
+    platform::Dialog dialog(*FindDialogTemplate("IDD_DIALOG4"), ChartSceneDialogProcedure(chart, point));
+    dialog.Send({platform::WM_INITDIALOG, 0, 0});
+    dialog.UserSetsText(1009, "80");
+    EXPECT_EQ(dialog.ItemText(1009), SceneCoordinateText(5.0f));
+    EXPECT_TRUE(dialog.Template().Control(1038)->readOnly);
+}
+
 TEST(ChartSceneDialog, PagesStopAtTheEndsOfTheBar) {
     ChartDescription chart;
     ScenePoint point;
