@@ -16,6 +16,12 @@ void DispatchCommand(Program& program, int id) {
         case ID_LOAD_MATRIX:
             LoadDataMatrix(program);
             break;
+        case ID_LOAD_DCW:
+            LoadChart(program);
+            break;
+        case ID_LOAD_MARS:
+            LoadMarsDtm(program);
+            break;
         case ID_FILE_OPEN:
             OpenTerrainFile(program);
             break;

@@ -107,7 +107,11 @@ void Dialog::End(int result) {
     if (!result_) result_ = result;
 }
 
-void Dialog::UserSetsText(int id, const std::string& text) { SetItemText(id, text); }
+void Dialog::UserSetsText(int id, const std::string& text) {
+    const ControlTemplate* control = template_.Control(id);
+    if (control != nullptr && control->readOnly) return;
+    SetItemText(id, text);
+}
 
 void Dialog::UserClicks(int id) {
     const ControlTemplate* control = template_.Control(id);

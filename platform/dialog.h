@@ -19,11 +19,12 @@ struct ControlTemplate {
     ControlKind kind = ControlKind::Static;
     int id = -1;
     std::string text;
-    Rect bounds;  // left, top, right, bottom in dialog units
+    Rect bounds;                 // left, top, right, bottom in dialog units
     bool group = false;          // starts a radio group / tab group
     bool defaultButton = false;  // the push button Enter presses
     bool vertical = false;       // sliders and scroll bars
     bool ticks = false;          // sliders: draw tick marks
+    bool readOnly = false;       // edits the program fills and a person only reads
 };
 
 struct DialogTemplate {
@@ -81,6 +82,7 @@ public:
     int Result() const { return result_.value_or(IDCANCEL); }
 
     // What a person does; each ends in the notification a real control sends.
+    // Typing into a read-only edit changes nothing.
     void UserSetsText(int id, const std::string& text);
     void UserClicks(int id);
     // A slider or scroll bar dragged to a position (track, then end of track).

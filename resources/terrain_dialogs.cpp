@@ -57,10 +57,10 @@ platform::DialogTemplate ChartSceneDialog() {
             At(0, 0, 164, 130),
             {
                 GroupBox("Latitude", At(7, 7, 150, 44)),
-                Edit(1009, At(14, 19, 40, 12)),
+                ReadOnlyEdit(1009, At(14, 19, 40, 12)),
                 HorizontalScrollBar(1039, At(14, 35, 136, 10)),
                 GroupBox("Longitude", At(7, 57, 150, 44)),
-                Edit(1038, At(14, 69, 40, 12)),
+                ReadOnlyEdit(1038, At(14, 69, 40, 12)),
                 HorizontalScrollBar(1040, At(14, 85, 136, 10)),
                 DefaultButton(IDOK, "OK", At(51, 109, 50, 14)),
                 Button(IDCANCEL, "Cancel", At(107, 109, 50, 14)),

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "app/main_window.h"
 #include "platform/image_file.h"
 #include "render/mesh_text.h"
+#include "platform/safe_write.h"
 #include "resources/command_ids.h"
 
 namespace vorn {
@@ -388,18 +388,22 @@ void ScriptSession::SaveGrid(const ScriptLine& line) {
     const bool loaded = grid.LiveStore() != nullptr;
     const int columns = loaded ? grid.columns : 0;
     const int rows = loaded ? grid.rows : 0;
-    std::ofstream file(ScriptWord(line, 1), std::ios::binary);
-    std::vector<char> row(static_cast<std::size_t>(columns) * 2);
+    const std::string& path = ScriptWord(line, 1);
+    // Written under a temporary name, so a failed write leaves no half grid behind.
+    auto created = SafeFile::Create(path);
+    if (!std::holds_alternative<SafeFile>(created))
+        throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
+    SafeFile& file = std::get<SafeFile>(created);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(columns) * 2);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
             const auto value = static_cast<std::uint16_t>(grid.Height(x, y));
-            row[static_cast<std::size_t>(x) * 2] = static_cast<char>(value & 0xFF);
-            row[static_cast<std::size_t>(x) * 2 + 1] = static_cast<char>(value >> 8);
+            row[static_cast<std::size_t>(x) * 2] = static_cast<std::uint8_t>(value & 0xFF);
+            row[static_cast<std::size_t>(x) * 2 + 1] = static_cast<std::uint8_t>(value >> 8);
         }
-        file.write(row.data(), static_cast<std::streamsize>(row.size()));
+        file.Write(row);
     }
-    if (!file)
-        throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + ScriptWord(line, 1));
+    if (file.Commit()) throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
     Say("grid " + std::to_string(columns) + " " + std::to_string(rows));
 }
 

@@ -55,7 +55,9 @@ what the program shows. Lines:
   resize W H | minimize | restore     change the client area
   file PATH | file cancel             the answer to the next file dialog
   dialog IDD_NAME [ID=TEXT]... [click ID]... [slider ID POS]... [scrollbar ID POS]... ok|cancel|ID
-                                      the answer to the next dialog from that template
+                                      the answer to the next dialog from that template; a
+                                      scrollbar is dragged to POS (e.g. the chart scene's
+                                      latitude bar: dialog IDD_DIALOG4 scrollbar 1039 0 ok)
   box ok|cancel                       the answer to the next message box that asks a question
   at-pump N LINE                      perform LINE at the N-th message pump from now
   print menus|stage|title|client      print the state
@@ -67,7 +69,8 @@ what the program shows. Lines:
                                       one line per entry: INDEX R G B
   save-window PATH                    the client area as PNG (BMP if PATH ends in .bmp)
   save-window scale PATH              the Scale window's picture, the same way
-  save-grid PATH                      the heights, north row first, int16 little-endian;
+  save-grid PATH                      the heights, north row first, int16 little-endian, written
+                                      safely (an error when it cannot be);
                                       prints "grid COLUMNS ROWS"
   save-mesh PATH                      the mesh of the last preview as text; prints "mesh N",
                                       or "mesh none" and writes nothing without a mesh

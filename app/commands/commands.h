@@ -26,6 +26,15 @@ void LoadUsgsDem(Program& program);
 // reads it into the terrain and shows the overhead map.
 void LoadDataMatrix(Program& program);
 
+// ID_LOAD_DCW: confirms the elevation chart in OpenFile.path and the point
+// to centre on, reads the block around it, corrects it for latitude and
+// shows its overhead map.
+void LoadChart(Program& program);
+
+// ID_LOAD_MARS: reads the Mars terrain model in OpenFile.path, label and
+// heights, and shows its overhead map.
+void LoadMarsDtm(Program& program);
+
 // ID_SHOW_MAP, sent by every reader after a load: builds the map bitmap,
 // draws the whole terrain into it column by column, places the scene
 // rectangle and opens the Scale window.

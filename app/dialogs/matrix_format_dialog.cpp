@@ -151,14 +151,6 @@ private:
     bool filling_ = false;
 };
 
-// Where a dialog stands when centred on the screen: its size in pixels
-// comes from dialog units through the font's character cell.
-platform::Point CentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main) {
-    const int width = source.bounds.Width() * main.charWidth / 4;
-    const int height = source.bounds.Height() * main.charHeight / 8;
-    return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};
-}
-
 }  // namespace
 
 std::string SpacingText(float spacing) {
@@ -179,13 +171,21 @@ float SpacingFromText(std::string_view text) {
     return spacing;
 }
 
+// Where a dialog stands when centred on the screen: its size in pixels
+// comes from dialog units through the font's character cell.
+platform::Point DialogCentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main) {
+    const int width = source.bounds.Width() * main.charWidth / 4;
+    const int height = source.bounds.Height() * main.charHeight / 8;
+    return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};
+}
+
 platform::Dialog::Procedure MatrixFormatDialogProcedure(MatrixFormat& format, platform::Point position) {
     return MatrixFormatEditor(format, position);
 }
 
 bool ShowMatrixFormatDialog(Program& program) {
     const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG1");
-    const platform::Point position = CentredOnScreen(source, program.mainWindow);
+    const platform::Point position = DialogCentredOnScreen(source, program.mainWindow);
     return program.window.DialogBox(source, MatrixFormatDialogProcedure(program.matrixFormat, position)) == 1;
 }
 

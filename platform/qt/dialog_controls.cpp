@@ -94,6 +94,7 @@ QWidget* CreateControl(Dialog& dialog, const ControlTemplate& control, QWidget* 
             return new QLabel(text, parent);
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(text, parent);
+            edit->setReadOnly(control.readOnly);
             QObject::connect(edit, &QLineEdit::textEdited, edit,
                              [&dialog, id = control.id](const QString& typed) {
                                  dialog.UserSetsText(id, typed.toStdString());
