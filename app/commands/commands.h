@@ -49,4 +49,8 @@ void ChooseSceneArea(Program& program, std::int32_t areaFactor);
 // selection starts afresh at the middle of the window.
 void EnterFlybySelection(Program& program);
 
+// ID_FILE_SAVEAS: writes the map's visible part or the ray-traced picture,
+// as the window shows it, to an 8-bit bitmap file chosen by the person.
+void SaveBitmapFile(Program& program);
+
 }  // namespace vorn
