@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "app/main_window.h"
 #include "platform/image_file.h"
+#include "platform/safe_write.h"
 #include "resources/command_ids.h"
 
 namespace vorn {
@@ -376,17 +376,17 @@ void ScriptSession::SaveGrid(const ScriptLine& line) {
     const bool loaded = grid.LiveStore() != nullptr;
     const int columns = loaded ? grid.columns : 0;
     const int rows = loaded ? grid.rows : 0;
-    std::ofstream file(ScriptWord(line, 1), std::ios::binary);
-    std::vector<char> row(static_cast<std::size_t>(columns) * 2);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 2);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
             const auto value = static_cast<std::uint16_t>(grid.Height(x, y));
-            row[static_cast<std::size_t>(x) * 2] = static_cast<char>(value & 0xFF);
-            row[static_cast<std::size_t>(x) * 2 + 1] = static_cast<char>(value >> 8);
+            bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(value >> 8));
         }
-        file.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
-    if (!file)
+    // Put in place whole or not at all, like every file the program writes.
+    if (platform::WriteFileSafely(ScriptWord(line, 1), bytes))
         throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + ScriptWord(line, 1));
     Say("grid " + std::to_string(columns) + " " + std::to_string(rows));
 }
