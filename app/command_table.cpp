@@ -22,6 +22,12 @@ void DispatchCommand(Program& program, int id) {
         case ID_FILE_SAVEAS:
             SaveBitmapFile(program);
             break;
+        case ID_FLYBY_OPEN:
+            OpenFlyby(program);
+            break;
+        case ID_FLYBY_PLAY:
+            PlayFlyby(program);
+            break;
         case ID_FILE_EXIT:
             program.window.Send({platform::WM_CLOSE, 0, 0});
             break;

@@ -53,4 +53,11 @@ void EnterFlybySelection(Program& program);
 // as the window shows it, to an 8-bit bitmap file chosen by the person.
 void SaveBitmapFile(Program& program);
 
+// ID_FLYBY_OPEN: asks for a flyby file and plays it as Play Flyby does.
+void OpenFlyby(Program& program);
+
+// ID_FLYBY_PLAY: plays the flyby file named in OpenFile.path once, at most
+// ten frames a second, after discarding the terrain; the last frame stays.
+void PlayFlyby(Program& program);
+
 }  // namespace vorn

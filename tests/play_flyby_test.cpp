@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "flyby/bitmap_file.h"
+#include "flyby/flyby_writer.h"
+#include "overhead_map_fixture.h"
+#include "resources/command_ids.h"
+#include "temp_folder.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MenuState;
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+// Frame k's picture, top row first.
+std::vector<std::uint8_t> FramePicture(int k) {
+    std::vector<std::uint8_t> picture;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            picture.push_back(static_cast<std::uint8_t>((x + 2 * y + 30 * k) % 200));
+    return picture;
+}
+
+// A flyby of `frames` announced frames of which the first `written` are recorded, as a stopped run leaves it.
+void WriteFlyby(const fs::path& path, int frames, int written, const ColourTable& colours) {
+    auto created = FlybyWriter::Create(path, kWidth, kHeight, frames);
+    FlybyWriter& writer = std::get<FlybyWriter>(created);
+    for (int k = 1; k <= written; ++k) ASSERT_TRUE(writer.AddFrame(FramePicture(k), colours));
+    ASSERT_FALSE(writer.Finish().has_value());
+}
+
+class PlayFlybyCommand : public ::testing::Test {
+protected:
+    PlayFlybyCommand() : running({640, 480}), folder("vorn_play_flyby") {
+        testing::ShowPatternedTerrain(running, 100, 80);
+        colours = ColourTableOf(program().palettes->scene);
+    }
+
+    Program& program() { return *running.program; }
+    MenuState State(int id) const { return running.window->GetMenu().FindById(id)->state; }
+
+    void Open(const fs::path& path) {
+        running.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
+        running.Command(ID_FLYBY_OPEN);
+    }
+
+    // The window's top-left frame area shows frame k in the file's colours.
+    void ExpectShows(int k) {
+        const std::vector<std::uint8_t> picture = FramePicture(k);
+        const platform::Surface& client = running.window->ClientSurface();
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const std::size_t at =
+                    static_cast<std::size_t>(picture[static_cast<std::size_t>(y * kWidth + x)]) * 4;
+                const platform::Rgb expected{colours[at + 2], colours[at + 1], colours[at]};
+                ASSERT_EQ(running.window->SystemColours()[client.Pixel(x, y)], expected) << x << "," << y;
+            }
+        }
+    }
+
+    testing::RunningProgram running;
+    testing::TempFolder folder;
+    ColourTable colours{};
+};
+
+TEST_F(PlayFlybyCommand, PlaysTheFileAndLeavesTheLastFrameWithThePlaybackMenus) {
+    const fs::path path = folder.Path() / "three.fly";
+    WriteFlyby(path, 3, 3, colours);
+    Open(path);
+    EXPECT_EQ(program().stage, ProgramStage::None);
+    EXPECT_EQ(program().grid.LiveStore(), nullptr);
+    EXPECT_FALSE(program().mapView.bitmap.has_value());
+    EXPECT_EQ(program().flyby.frameCount, 3);
+    ExpectShows(3);
+    EXPECT_TRUE(running.host.Boxes().empty());
+    for (const int id : {ID_FILE_OPEN, ID_FLYBY_OPEN, ID_FLYBY_PLAY})
+        EXPECT_EQ(State(id), MenuState::Enabled) << id;
+    for (const int id : {ID_FILE_SAVEAS, ID_OPERATION_OVERHEADMAP, ID_AREA_4X, ID_OPERATION_STOP})
+        EXPECT_EQ(State(id), MenuState::Grayed) << id;
+
+    // Play Flyby plays the same file again.
+    running.Command(ID_FLYBY_PLAY);
+    ExpectShows(3);
+    EXPECT_TRUE(running.host.Boxes().empty());
+}
+
+TEST_F(PlayFlybyCommand, FramesNeverWrittenHoldTheLastRecordedOne) {
+    const fs::path path = folder.Path() / "stopped.fly";
+    WriteFlyby(path, 6, 2, colours);
+    Open(path);
+    EXPECT_EQ(program().flyby.frameCount, 6);
+    ExpectShows(2);
+}
+
+TEST_F(PlayFlybyCommand, SignatureWithANonZeroFourthByteIsNoFlybyFile) {
+    const fs::path path = folder.Path() / "almost.fly";
+    WriteFlyby(path, 1, 1, colours);
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(3);
+        file.put('x');
+    }
+    Open(path);
+    EXPECT_EQ(running.LastBoxText(), "Not a Flyby File");
+    EXPECT_EQ(running.host.Boxes().back().caption, "Vorn");
+    EXPECT_EQ(running.host.Boxes().back().icon, platform::MessageBoxIcon::Exclamation);
+    // The terrain is gone all the same, and only Open and Open Flyby come back.
+    EXPECT_EQ(program().stage, ProgramStage::None);
+    EXPECT_EQ(program().grid.LiveStore(), nullptr);
+    EXPECT_EQ(State(ID_FILE_OPEN), MenuState::Enabled);
+    EXPECT_EQ(State(ID_FLYBY_OPEN), MenuState::Enabled);
+    EXPECT_EQ(State(ID_FLYBY_PLAY), MenuState::Grayed);
+    EXPECT_EQ(State(ID_FILE_SAVEAS), MenuState::Grayed);
+    EXPECT_EQ(running.window->ClientSurface().Pixel(5, 5), platform::kWhiteSlot);
+}
+
+TEST_F(PlayFlybyCommand, PlayAfterACancelledOpenCannotOpenTheFile) {
+    const fs::path path = folder.Path() / "again.fly";
+    WriteFlyby(path, 2, 2, colours);
+    Open(path);
+    running.host.QueueFile(std::nullopt);
+    running.Command(ID_FLYBY_OPEN);
+    running.Command(ID_FLYBY_PLAY);
+    EXPECT_EQ(running.LastBoxText(), "Cannot Open File");
+    ExpectShows(2);
+}
+
+}  // namespace
+}  // namespace vorn
