@@ -28,6 +28,9 @@ void DispatchCommand(Program& program, int id) {
         case ID_FLYBY_PLAY:
             PlayFlyby(program);
             break;
+        case ID_FLYBY_EXPORTGIF:
+            ExportFlybyAsGif(program);
+            break;
         case ID_FILE_EXIT:
             program.window.Send({platform::WM_CLOSE, 0, 0});
             break;

@@ -98,6 +98,7 @@ const std::vector<Row> kTable{
     {"Fly&By", At({5}), "- - --- ---- - ---- - - -"},
     {"&Open Flyby ", Id(ID_FLYBY_OPEN), "E G EEE EEEE G EEEE G E E"},
     {"&Play Flyby ", Id(ID_FLYBY_PLAY), "G G GGG ---- - ---- G - E"},
+    {"Export Flyby as &GIF...", Id(ID_FLYBY_EXPORTGIF), "E G EEE EEEE G EEEE G E E"},
     {"&Help", At({6}), "- - --- ---- - ---- - - -"},
     {"&What Next?", Id(ID_HELP_WHATNEXT), "E - --- ---- - ---- - - -"},
     {"&About Vorn", Id(ID_HELP_ABOUT), "E - --- ---- - ---- - - -"},

@@ -1,8 +1,10 @@
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -133,6 +135,85 @@ TEST_F(PlayFlybyCommand, PlayAfterACancelledOpenCannotOpenTheFile) {
     running.Command(ID_FLYBY_PLAY);
     EXPECT_EQ(running.LastBoxText(), "Cannot Open File");
     ExpectShows(2);
+}
+
+// Every frame of an animated GIF as giflib reads it, in colours, top row first.
+std::vector<std::vector<platform::Rgb>> ReadGif(const fs::path& path) {
+    struct Closer {
+        void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+    };
+    int error = 0;
+    const std::unique_ptr<GifFileType, Closer> gif(DGifOpenFileName(path.c_str(), &error));
+    if (!gif || DGifSlurp(gif.get()) != GIF_OK) return {};
+    std::vector<std::vector<platform::Rgb>> frames;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        if (map == nullptr || image.ImageDesc.Width != kWidth || image.ImageDesc.Height != kHeight) return {};
+        std::vector<platform::Rgb> frame;
+        for (int p = 0; p < kWidth * kHeight; ++p) {
+            const GifColorType colour = map->Colors[image.RasterBits[p]];
+            frame.push_back({colour.Red, colour.Green, colour.Blue});
+        }
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+std::vector<platform::Rgb> FrameColours(int k, const ColourTable& colours) {
+    std::vector<platform::Rgb> frame;
+    for (const std::uint8_t index : FramePicture(k)) {
+        const std::size_t at = static_cast<std::size_t>(index) * 4;
+        frame.push_back({colours[at + 2], colours[at + 1], colours[at]});
+    }
+    return frame;
+}
+
+TEST_F(PlayFlybyCommand, ExportGifWritesEveryFrameAsGiflibReadsIt) {
+    const fs::path flyby = folder.Path() / "path.fly";
+    const fs::path gif = folder.Path() / "path.gif";
+    WriteFlyby(flyby, 3, 3, colours);
+    running.host.QueueFile(platform::ChosenFile{flyby.string(), flyby.filename().string()});
+    running.host.QueueFile(platform::ChosenFile{gif.string(), gif.filename().string()});
+    running.Command(ID_FLYBY_EXPORTGIF);
+    EXPECT_TRUE(running.host.Boxes().empty());
+    const std::vector<std::vector<platform::Rgb>> frames = ReadGif(gif);
+    ASSERT_EQ(frames.size(), 3u);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(frames[static_cast<std::size_t>(k - 1)], FrameColours(k, colours)) << k;
+    // The terrain is untouched, and Play Flyby would play the flyby file.
+    EXPECT_EQ(program().stage, ProgramStage::OverheadMap);
+    EXPECT_EQ(program().openFile.path, flyby.string());
+}
+
+TEST_F(PlayFlybyCommand, ExportGifRefusesANonFlybyFileAndACancelWritesNothing) {
+    const fs::path flyby = folder.Path() / "path.fly";
+    WriteFlyby(flyby, 2, 2, colours);
+    const std::string other = folder.Write("other.fly", std::string(2000, 'z'));
+    running.host.QueueFile(platform::ChosenFile{other, "other.fly"});
+    running.Command(ID_FLYBY_EXPORTGIF);
+    EXPECT_EQ(running.LastBoxText(), "Not a Flyby File");
+    EXPECT_EQ(program().stage, ProgramStage::OverheadMap);
+
+    running.host.QueueFile(platform::ChosenFile{flyby.string(), "path.fly"});
+    running.host.QueueFile(std::nullopt);
+    running.Command(ID_FLYBY_EXPORTGIF);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator{}), 2);
+}
+
+TEST(PlayFlybyScript, OpenFlybyPlaysAndExportGifWritesTheFrames) {
+    testing::TempFolder folder("vorn_play_flyby_script");
+    const ColourTable colours = ColourTableOf(platform::LogicalPalette(
+        std::vector<platform::PaletteEntry>(236, platform::PaletteEntry{10, 200, 30, 0})));
+    const fs::path flyby = folder.Path() / "s.fly";
+    WriteFlyby(flyby, 2, 2, colours);
+    const fs::path gif = folder.Path() / "s.gif";
+    const std::string transcript = testing::RunScriptText(
+        "screen 640 480\nfile " + flyby.string() + "\ncommand ID_FLYBY_OPEN\nprint stage\nexport-gif " +
+        flyby.string() + " " + gif.string() + "\nquit\n");
+    EXPECT_NE(transcript.find("stage 0"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("gif 2"), std::string::npos) << transcript;
+    EXPECT_EQ(ReadGif(gif).size(), 2u);
 }
 
 }  // namespace

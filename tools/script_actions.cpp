@@ -4,8 +4,11 @@
 #include <charconv>
 #include <filesystem>
 #include <ostream>
+#include <variant>
 
 #include "app/main_window.h"
+#include "app/output_messages.h"
+#include "flyby/gif_export.h"
 #include "platform/image_file.h"
 #include "platform/safe_write.h"
 #include "resources/command_ids.h"
@@ -174,6 +177,7 @@ void ScriptSession::Perform(const ScriptLine& line) {
     if (verb == "print") return Print(line);
     if (verb == "save-window") return SaveWindow(line);
     if (verb == "save-grid") return SaveGrid(line);
+    if (verb == "export-gif") return ExportGif(line);
     if (verb == "quit") return Quit();
     throw ScriptError("line " + std::to_string(line.number) + ": unknown action '" + verb + "'");
 }
@@ -389,6 +393,17 @@ void ScriptSession::SaveGrid(const ScriptLine& line) {
     if (platform::WriteFileSafely(ScriptWord(line, 1), bytes))
         throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + ScriptWord(line, 1));
     Say("grid " + std::to_string(columns) + " " + std::to_string(rows));
+}
+
+void ScriptSession::ExportGif(const ScriptLine& line) {
+    const std::string& flyby = ScriptWord(line, 1);
+    const std::string& gif = ScriptWord(line, 2);
+    const std::variant<FlybyFile, FlybyError> loaded = LoadFlybyFile(flyby);
+    if (const FlybyError* error = std::get_if<FlybyError>(&loaded))
+        throw ScriptError("line " + std::to_string(line.number) + ": " + flyby + ": " + MessageOf(*error));
+    if (const auto error = ExportFlybyGif(std::get<FlybyFile>(loaded), gif))
+        throw ScriptError("line " + std::to_string(line.number) + ": " + gif + ": " + MessageOf(*error));
+    Say("gif " + std::to_string(std::get<FlybyFile>(loaded).Header().frameCount));
 }
 
 void ScriptSession::Quit() {

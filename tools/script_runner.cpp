@@ -67,6 +67,9 @@ what the program shows. Lines:
   save-window scale PATH              the Scale window's picture, the same way
   save-grid PATH                      the heights, north row first, int16 little-endian;
                                       prints "grid COLUMNS ROWS"
+  export-gif FLY GIF                  the flyby file's frames as an animated GIF;
+                                      prints "gif FRAMES" (also: file FLY, file GIF,
+                                      command ID_FLYBY_EXPORTGIF)
   quit                                close the window as the close box does
 
 Answers (file, dialog, box) may stand before the action that needs them or
@@ -75,7 +78,7 @@ right after it. Transcript lines:
   title "TEXT", file-dialog "TITLE" "PATH"|cancel,
   dialog IDD_NAME "TITLE" ID="TEXT" ... checked=ID,..., dialog IDD_NAME unanswered,
   menu ID_NAME|POPUP_PATH ENABLED|GRAYED [CHECKED], greyed ID_NAME,
-  stage N, client W H, selection ..., grid COLUMNS ROWS, exit CODE
+  stage N, client W H, selection ..., grid COLUMNS ROWS, gif FRAMES, exit CODE
 )";
 }
 

@@ -60,4 +60,8 @@ void OpenFlyby(Program& program);
 // ten frames a second, after discarding the terrain; the last frame stays.
 void PlayFlyby(Program& program);
 
+// ID_FLYBY_EXPORTGIF: asks for a flyby file and for the animated GIF to
+// write its frames to. The flyby file stays the one Play Flyby plays.
+void ExportFlybyAsGif(Program& program);
+
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include "app/commands/commands.h"
 #include "app/file_dialogs.h"
 #include "app/menu_states.h"
+#include "app/output_messages.h"
 #include "app/scale_window.h"
 #include "app/ui_services.h"
 #include "flyby/flyby_file.h"
@@ -20,18 +21,6 @@ namespace vorn {
 namespace {
 
 constexpr std::uint32_t kFrameMilliseconds = 100;
-
-const char* FlybyErrorText(FlybyError error) {
-    switch (error) {
-        case FlybyError::CannotOpenFile:
-            return "Cannot Open File";
-        case FlybyError::NotEnoughMemory:
-            return "Not Enough Memory";
-        case FlybyError::NotAFlybyFile:
-            break;
-    }
-    return "Not a Flyby File";
-}
 
 // Opening a flyby ends the work on the terrain: only the animation is left.
 void DiscardTerrain(Program& program) {
@@ -141,14 +130,14 @@ void PlayFlyby(Program& program) {
     std::variant<FlybyFile, FlybyError> loaded = LoadFlybyFile(program.openFile.path);
     if (const FlybyError* error = std::get_if<FlybyError>(&loaded);
         error && *error == FlybyError::CannotOpenFile) {
-        ShowErrorBox(program, FlybyErrorText(*error));
+        ShowErrorBox(program, MessageOf(*error));
         return;
     }
     DiscardTerrain(program);
     SetPlaybackMenus(program);
     FillWhite(program);
     if (const FlybyError* error = std::get_if<FlybyError>(&loaded)) {
-        ShowErrorBox(program, FlybyErrorText(*error));
+        ShowErrorBox(program, MessageOf(*error));
         SetPlaybackRefusedMenus(program);
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "app/commands/commands.h"
 #include "app/file_dialogs.h"
+#include "app/output_messages.h"
 #include "app/present_scene.h"
 #include "app/scene_palette_choice.h"
 #include "app/ui_services.h"
@@ -32,10 +33,6 @@ void DrawPicture(Program& program, platform::Surface& picture) {
     PresentScene(program, picture);
 }
 
-const char* WriteErrorText(platform::WriteError error) {
-    return error == platform::WriteError::CannotCreate ? "Cannot Open File" : "Cannot Write File";
-}
-
 }  // namespace
 
 void SaveBitmapFile(Program& program) {
@@ -61,7 +58,7 @@ void SaveBitmapFile(Program& program) {
     if (!file) return ShowErrorBox(program, "Not Enough Memory");
     // Written under a temporary name and put in place whole, so a failed write never costs the old file.
     if (const auto error = platform::WriteFileSafely(program.openFile.path, file->Span()))
-        ShowErrorBox(program, WriteErrorText(*error));
+        ShowErrorBox(program, MessageOf(*error));
 }
 
 }  // namespace vorn
