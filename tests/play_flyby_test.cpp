@@ -112,7 +112,20 @@ TEST_F(PlayFlybyCommand, SignatureWithANonZeroFourthByteIsNoFlybyFile) {
         file.seekp(3);
         file.put('x');
     }
+    // The refusal comes while the menus are those of a playback: nothing but Exit is usable.
+    std::vector<MenuState> whileRefused;
+    running.host.onLine = [&](const std::string& line) {
+        if (line.rfind("box ", 0) != 0) return;
+        for (const int id : {ID_FILE_OPEN, ID_FILE_SAVEAS, ID_FLYBY_OPEN, ID_FLYBY_PLAY, ID_OPERATION_STOP,
+                             ID_AREA_4X, ID_FLYBY_EXPORTGIF, ID_FILE_EXIT})
+            whileRefused.push_back(State(id));
+    };
     Open(path);
+    running.host.onLine = nullptr;
+    const std::vector<MenuState> expected(7, MenuState::Grayed);
+    ASSERT_EQ(whileRefused.size(), 8u);
+    EXPECT_EQ(std::vector<MenuState>(whileRefused.begin(), whileRefused.begin() + 7), expected);
+    EXPECT_EQ(whileRefused.back(), MenuState::Enabled);
     EXPECT_EQ(running.LastBoxText(), "Not a Flyby File");
     EXPECT_EQ(running.host.Boxes().back().caption, "Vorn");
     EXPECT_EQ(running.host.Boxes().back().icon, platform::MessageBoxIcon::Exclamation);
