@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <variant>
@@ -216,15 +217,41 @@ TEST_F(PlayFlybyCommand, ExportGifRefusesANonFlybyFileAndACancelWritesNothing) {
 
 TEST(PlayFlybyScript, OpenFlybyPlaysAndExportGifWritesTheFrames) {
     testing::TempFolder folder("vorn_play_flyby_script");
-    const ColourTable colours = ColourTableOf(platform::LogicalPalette(
-        std::vector<platform::PaletteEntry>(236, platform::PaletteEntry{10, 200, 30, 0})));
+    std::vector<platform::PaletteEntry> entries;
+    for (int i = 0; i < platform::kMaxLogicalEntries; ++i)
+        entries.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                           static_cast<std::uint8_t>(i * 7 % 256), 0});
+    const ColourTable colours = ColourTableOf(platform::LogicalPalette(entries));
     const fs::path flyby = folder.Path() / "s.fly";
     WriteFlyby(flyby, 2, 2, colours);
     const fs::path gif = folder.Path() / "s.gif";
+    const fs::path window = folder.Path() / "window.bmp";
     const std::string transcript = testing::RunScriptText(
-        "screen 640 480\nfile " + flyby.string() + "\ncommand ID_FLYBY_OPEN\nprint stage\nexport-gif " +
-        flyby.string() + " " + gif.string() + "\nquit\n");
+        "screen 640 480\nfile " + flyby.string() + "\ncommand ID_FLYBY_OPEN\nprint stage\nsave-window " +
+        window.string() + "\nexport-gif " + flyby.string() + " " + gif.string() + "\nquit\n");
     EXPECT_NE(transcript.find("stage 0"), std::string::npos) << transcript;
+    // The saved window shows the last frame at its top-left corner (24-bit rows, bottom row first).
+    std::ifstream file(window, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_GT(bytes.size(), 54u);
+    const auto little = [&bytes](std::size_t at) {
+        return static_cast<int>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    const int width = little(18);
+    const int height = little(22);
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    ASSERT_GE(bytes.size(), static_cast<std::size_t>(little(10)) + stride * static_cast<std::size_t>(height));
+    const std::vector<platform::Rgb> last = FrameColours(2, colours);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t at = static_cast<std::size_t>(little(10)) +
+                                   stride * static_cast<std::size_t>(height - 1 - y) +
+                                   static_cast<std::size_t>(x) * 3;
+            ASSERT_EQ((platform::Rgb{bytes[at + 2], bytes[at + 1], bytes[at]}),
+                      last[static_cast<std::size_t>(y * kWidth + x)])
+                << x << "," << y;
+        }
+    }
     EXPECT_NE(transcript.find("gif 2"), std::string::npos) << transcript;
     EXPECT_EQ(ReadGif(gif).size(), 2u);
 }
