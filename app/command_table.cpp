@@ -25,6 +25,18 @@ void DispatchCommand(Program& program, int id) {
         case ID_FILE_OPEN:
             OpenTerrainFile(program);
             break;
+        case ID_FILE_SAVEAS:
+            SaveBitmapFile(program);
+            break;
+        case ID_FLYBY_OPEN:
+            OpenFlyby(program);
+            break;
+        case ID_FLYBY_PLAY:
+            PlayFlyby(program);
+            break;
+        case ID_FLYBY_EXPORTGIF:
+            ExportFlybyAsGif(program);
+            break;
         case ID_FILE_EXIT:
             program.window.Send({platform::WM_CLOSE, 0, 0});
             break;
@@ -66,8 +78,8 @@ void DispatchCommand(Program& program, int id) {
             break;
         default:
             // Ids 3, 5 and 25 and anything outside 1..39 are no commands; the
-            // commands of the readers, the 3D views, the colours, the flyby and
-            // Save As are not built yet and do nothing either.
+            // commands of the readers, the 3D views, the colours, the flyby
+            // are not built yet and do nothing either.
             break;
     }
 }

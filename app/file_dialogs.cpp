@@ -28,6 +28,8 @@ constexpr FileDialog kSaveBitmap{FileDialogKind::Save, "Bitmap Files (*.bmp)|*.b
                                  "Save Windows Bitmap File", platform::OFN_OVERWRITEPROMPT, "bmp"};
 constexpr FileDialog kSaveFlyby{FileDialogKind::Save, "Flyby Files (*.fly)|*.fly|All Files (*.*)|*.*||",
                                 "Save Vorn Flyby File", platform::OFN_OVERWRITEPROMPT, "fly"};
+constexpr FileDialog kSaveGif{FileDialogKind::Save, "GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||",
+                              "Export Flyby as GIF", platform::OFN_OVERWRITEPROMPT, "gif"};
 
 // The system's dialog refuses a name its buffers cannot hold, terminating NUL included.
 bool FitsNameBuffers(const platform::ChosenFile& chosen) {
@@ -68,6 +70,9 @@ bool ChooseBitmapSaveFile(Program& program) {
 }
 bool ChooseFlybySaveFile(Program& program) {
     return ShowFileDialog(program, kSaveFlyby);
+}
+bool ChooseGifSaveFile(Program& program) {
+    return ShowFileDialog(program, kSaveGif);
 }
 
 std::string DialogFilter(std::string_view barred) {

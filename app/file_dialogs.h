@@ -17,6 +17,8 @@ bool ChooseTerrainFile(Program& program);
 bool ChooseFlybyFile(Program& program);
 bool ChooseBitmapSaveFile(Program& program);
 bool ChooseFlybySaveFile(Program& program);
+// The animated GIF a flyby file is exported to.
+bool ChooseGifSaveFile(Program& program);
 
 // A filter text whose parts are separated by bars, as a file dialog takes it:
 // every bar turned into a NUL, and the text's own terminating NUL kept.

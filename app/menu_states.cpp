@@ -92,6 +92,7 @@ const std::vector<Row> kMenuTable{
     {kColourItems,                                  {G,   G,   K,  K,   G,     N,     G,   K,      K}},
     {{Id(ID_FLYBY_OPEN)},                           {E,   G,   E,  E,   G,     E,     G,   E,      E}},
     {{Id(ID_FLYBY_PLAY)},                           {G,   G,   G,  K,   K,     K,     G,   K,      E}},
+    {{Id(ID_FLYBY_EXPORTGIF)},                      {E,   G,   E,  E,   G,     E,     G,   E,      E}},
     {{kSystemClose},                                {E,   G,   E,  E,   G,     E,     K,   K,      K}},
     {{Id(ID_HELP_WHATNEXT), Id(ID_HELP_ABOUT)},     {E,   K,   K,  K,   K,     K,     K,   K,      K}},
 };

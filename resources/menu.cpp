@@ -45,7 +45,8 @@ platform::MenuTemplate BuildVornMenu() {
                 Popup("&Color", {Item("&Peak", ID_COLOR_PEAK), Item("&Valley", ID_COLOR_VALLEY),
                                  Item("&Sky", ID_COLOR_SKY), Item("&Ocean", ID_COLOR_OCEAN),
                                  Item("&Edge", ID_COLOR_EDGE), Item("&Text", ID_COLOR_TEXT)}),
-                Popup("Fly&By", {Item("&Open Flyby ", ID_FLYBY_OPEN), Item("&Play Flyby ", ID_FLYBY_PLAY)}),
+                Popup("Fly&By", {Item("&Open Flyby ", ID_FLYBY_OPEN), Item("&Play Flyby ", ID_FLYBY_PLAY),
+                                 Item("Export Flyby as &GIF...", ID_FLYBY_EXPORTGIF)}),
                 Popup("&Help", {Item("&What Next?", ID_HELP_WHATNEXT), Item("&About Vorn", ID_HELP_ABOUT)}),
             }};
 }

@@ -58,7 +58,7 @@ TEST(StartUp, OnlyOpenExitOpenFlybyWhatNextAndAboutAreUsable) {
         const bool usable = id == ID_FILE_OPEN || id == ID_FILE_EXIT || id == ID_FLYBY_OPEN ||
                             id == ID_HELP_WHATNEXT || id == ID_HELP_ABOUT || id == ID_FLYBY_SINGLEFRAME ||
                             id == ID_RAYTRACE_CENTER || id == ID_RAYTRACE_LEFT || id == ID_RAYTRACE_RIGHT ||
-                            id == ID_RAYTRACE_BLUERED;
+                            id == ID_RAYTRACE_BLUERED || id == ID_FLYBY_EXPORTGIF;
         EXPECT_EQ(item->state == MenuState::Enabled, usable) << *CommandName(id);
     }
     // The items inside the two popups stay enabled, the popups themselves are greyed.

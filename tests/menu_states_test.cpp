@@ -98,6 +98,7 @@ const std::vector<Row> kTable{
     {"Fly&By", At({5}), "- - --- ---- - ---- - - -"},
     {"&Open Flyby ", Id(ID_FLYBY_OPEN), "E G EEE EEEE G EEEE G E E"},
     {"&Play Flyby ", Id(ID_FLYBY_PLAY), "G G GGG ---- - ---- G - E"},
+    {"Export Flyby as &GIF...", Id(ID_FLYBY_EXPORTGIF), "E G EEE EEEE G EEEE G E E"},
     {"&Help", At({6}), "- - --- ---- - ---- - - -"},
     {"&What Next?", Id(ID_HELP_WHATNEXT), "E - --- ---- - ---- - - -"},
     {"&About Vorn", Id(ID_HELP_ABOUT), "E - --- ---- - ---- - - -"},
@@ -233,8 +234,8 @@ const std::set<int> kOnlyGuidanceAndStop{ID_OPERATION_STOP, ID_HELP_WHATNEXT, ID
 TEST(MenuStates, ARayTraceNeedsANewPreviewAndOnlyStopWorksWhileBusy) {
     RunningProgram running({320, 240});
     Program& program = *running.program;
-    EXPECT_EQ(UsableCommands(running),
-              (std::set<int>{ID_FILE_OPEN, ID_FILE_EXIT, ID_FLYBY_OPEN, ID_HELP_WHATNEXT, ID_HELP_ABOUT}));
+    EXPECT_EQ(UsableCommands(running), (std::set<int>{ID_FILE_OPEN, ID_FILE_EXIT, ID_FLYBY_OPEN,
+                                                      ID_FLYBY_EXPORTGIF, ID_HELP_WHATNEXT, ID_HELP_ABOUT}));
 
     SetBusyMenus(program);
     EXPECT_EQ(UsableCommands(running), kOnlyGuidanceAndStop);
@@ -324,13 +325,14 @@ TEST(MenuStates, AfterAPlaybackOnlyOpeningAndPlayingAgainAreOffered) {
     EXPECT_EQ(running.window->GetMenu().CloseState(), MenuState::Enabled);
 
     SetPlaybackDoneMenus(program);
-    EXPECT_EQ(UsableCommands(running), (std::set<int>{ID_FILE_OPEN, ID_FILE_EXIT, ID_FLYBY_OPEN,
-                                                      ID_FLYBY_PLAY, ID_HELP_WHATNEXT, ID_HELP_ABOUT}));
+    EXPECT_EQ(UsableCommands(running),
+              (std::set<int>{ID_FILE_OPEN, ID_FILE_EXIT, ID_FLYBY_OPEN, ID_FLYBY_PLAY, ID_FLYBY_EXPORTGIF,
+                             ID_HELP_WHATNEXT, ID_HELP_ABOUT}));
 
     SetPlaybackMenus(program);
     SetPlaybackRefusedMenus(program);
-    EXPECT_EQ(UsableCommands(running),
-              (std::set<int>{ID_FILE_OPEN, ID_FILE_EXIT, ID_FLYBY_OPEN, ID_HELP_WHATNEXT, ID_HELP_ABOUT}));
+    EXPECT_EQ(UsableCommands(running), (std::set<int>{ID_FILE_OPEN, ID_FILE_EXIT, ID_FLYBY_OPEN,
+                                                      ID_FLYBY_EXPORTGIF, ID_HELP_WHATNEXT, ID_HELP_ABOUT}));
 }
 
 std::vector<std::string> CheckedItems(const std::vector<MenuItem>& items) {

@@ -71,6 +71,7 @@ const std::vector<MenuRow> kMenu{
     {{5}, Entry::Popup, "Fly&By"},
     {{5, 0}, Entry::Command, "&Open Flyby ", ID_FLYBY_OPEN},
     {{5, 1}, Entry::Command, "&Play Flyby ", ID_FLYBY_PLAY},
+    {{5, 2}, Entry::Command, "Export Flyby as &GIF...", ID_FLYBY_EXPORTGIF},
     {{6}, Entry::Popup, "&Help"},
     {{6, 0}, Entry::Command, "&What Next?", ID_HELP_WHATNEXT},
     {{6, 1}, Entry::Command, "&About Vorn", ID_HELP_ABOUT},
@@ -335,14 +336,14 @@ std::string Describe(const ControlTemplate& control) {
 }
 
 class DialogTemplateTest : public testing::TestWithParam<ExpectedDialog> {
-  protected:
+protected:
     void SetUp() override {
         found_ = FindDialogTemplate(GetParam().name);
         ASSERT_NE(found_, nullptr);
     }
     const DialogTemplate& Dialog() const { return *found_; }
 
-  private:
+private:
     const DialogTemplate* found_ = nullptr;
 };
 

@@ -15,7 +15,7 @@ command ID_HELP_ABOUT
 command 3
 command 5
 command 25
-command 40
+command 41
 command ID_FILE_SAVEAS
 key Escape
 resize 700 500
@@ -54,6 +54,7 @@ menu ID_COLOR_EDGE GRAYED
 menu ID_COLOR_TEXT GRAYED
 menu ID_FLYBY_OPEN ENABLED
 menu ID_FLYBY_PLAY GRAYED
+menu ID_FLYBY_EXPORTGIF ENABLED
 menu ID_HELP_WHATNEXT ENABLED
 menu ID_HELP_ABOUT ENABLED
 menu SC_CLOSE ENABLED

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <variant>
 
 #include "app/main_window.h"
+#include "app/output_messages.h"
+#include "flyby/gif_export.h"
 #include "platform/image_file.h"
-#include "render/mesh_text.h"
 #include "platform/safe_write.h"
+#include "render/mesh_text.h"
 #include "resources/command_ids.h"
 
 namespace vorn {
@@ -177,6 +180,7 @@ void ScriptSession::Perform(const ScriptLine& line) {
     if (verb == "save-window") return SaveWindow(line);
     if (verb == "save-grid") return SaveGrid(line);
     if (verb == "save-mesh") return SaveMesh(line);
+    if (verb == "export-gif") return ExportGif(line);
     if (verb == "quit") return Quit();
     throw ScriptError("line " + std::to_string(line.number) + ": unknown action '" + verb + "'");
 }
@@ -419,10 +423,22 @@ void ScriptSession::SaveMesh(const ScriptLine& line) {
         Say("mesh none");
         return;
     }
-    std::ofstream file(path, std::ios::binary);
-    file << text.str();
-    if (!file.flush()) throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
+    const std::string composed = text.str();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(composed.data());
+    if (platform::WriteFileSafely(path, {bytes, composed.size()}))
+        throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
     Say("mesh " + std::to_string(program_->sceneMesh->run.samplesPerSide));
+}
+
+void ScriptSession::ExportGif(const ScriptLine& line) {
+    const std::string& flyby = ScriptWord(line, 1);
+    const std::string& gif = ScriptWord(line, 2);
+    const std::variant<FlybyFile, FlybyError> loaded = LoadFlybyFile(flyby);
+    if (const FlybyError* error = std::get_if<FlybyError>(&loaded))
+        throw ScriptError("line " + std::to_string(line.number) + ": " + flyby + ": " + MessageOf(*error));
+    if (const auto error = ExportFlybyGif(std::get<FlybyFile>(loaded), gif))
+        throw ScriptError("line " + std::to_string(line.number) + ": " + gif + ": " + MessageOf(*error));
+    Say("gif " + std::to_string(std::get<FlybyFile>(loaded).Header().frameCount));
 }
 
 void ScriptSession::Quit() {

@@ -49,6 +49,7 @@ private:
     void SaveWindow(const ScriptLine& line);
     void SaveGrid(const ScriptLine& line);
     void SaveMesh(const ScriptLine& line);
+    void ExportGif(const ScriptLine& line);
     void Quit();
     void Say(const std::string& text);
 

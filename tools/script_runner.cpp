@@ -74,6 +74,9 @@ what the program shows. Lines:
                                       prints "grid COLUMNS ROWS"
   save-mesh PATH                      the mesh of the last preview as text; prints "mesh N",
                                       or "mesh none" and writes nothing without a mesh
+  export-gif FLY GIF                  the flyby file's frames as an animated GIF;
+                                      prints "gif FRAMES" (also: file FLY, file GIF,
+                                      command ID_FLYBY_EXPORTGIF)
   quit                                close the window as the close box does
 
 Answers (file, dialog, box) may stand before the action that needs them or
@@ -83,7 +86,7 @@ right after it. Transcript lines:
   dialog IDD_NAME "TITLE" ID="TEXT" ... checked=ID,..., dialog IDD_NAME unanswered,
   menu ID_NAME|POPUP_PATH ENABLED|GRAYED [CHECKED], greyed ID_NAME,
   stage N, client W H, selection ..., grid COLUMNS ROWS,
-  scene ..., mesh N|none, exit CODE
+  scene ..., mesh N|none, gif FRAMES, exit CODE
 )";
 }
 

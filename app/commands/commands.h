@@ -66,4 +66,19 @@ void WireframePreview(Program& program);
 // draws it as a wireframe into the scene images and the window.
 void DrawWireframeScene(Program& program);
 
+// ID_FILE_SAVEAS: writes the map's visible part or the ray-traced picture,
+// as the window shows it, to an 8-bit bitmap file chosen by the person.
+void SaveBitmapFile(Program& program);
+
+// ID_FLYBY_OPEN: asks for a flyby file and plays it as Play Flyby does.
+void OpenFlyby(Program& program);
+
+// ID_FLYBY_PLAY: plays the flyby file named in OpenFile.path once, at most
+// ten frames a second, after discarding the terrain; the last frame stays.
+void PlayFlyby(Program& program);
+
+// ID_FLYBY_EXPORTGIF: asks for a flyby file and for the animated GIF to
+// write its frames to. The flyby file stays the one Play Flyby plays.
+void ExportFlybyAsGif(Program& program);
+
 }  // namespace vorn
