@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -103,11 +104,25 @@ void Dialog::SetTickFrequency(int id, int frequency) {
     Changed(id);
 }
 
+void Dialog::SetTitle(std::string title) {
+    template_.title = std::move(title);
+    if (onTitleChanged) onTitleChanged();
+}
+
+void Dialog::FillItem(int id, std::uint8_t slot) {
+    Control(id).fillSlot = slot;
+    Changed(id);
+}
+
 void Dialog::End(int result) {
     if (!result_) result_ = result;
 }
 
-void Dialog::UserSetsText(int id, const std::string& text) { SetItemText(id, text); }
+void Dialog::UserSetsText(int id, const std::string& text) {
+    const ControlTemplate* control = template_.Control(id);
+    if (control != nullptr && control->readOnly) return;
+    SetItemText(id, text);
+}
 
 void Dialog::UserClicks(int id) {
     const ControlTemplate* control = template_.Control(id);

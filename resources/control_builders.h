@@ -40,6 +40,12 @@ inline ControlTemplate Edit(int id, platform::Rect bounds) {
     return Make(ControlKind::Edit, id, {}, bounds);
 }
 
+inline ControlTemplate ReadOnlyEdit(int id, platform::Rect bounds) {
+    ControlTemplate control = Edit(id, bounds);
+    control.readOnly = true;
+    return control;
+}
+
 inline ControlTemplate Radio(int id, std::string text, platform::Rect bounds) {
     return Make(ControlKind::RadioButton, id, std::move(text), bounds);
 }
