@@ -86,6 +86,16 @@ TEST_F(ColourDialogsTest, HomeAndEndMoveTheNumberButNotTheColourUntilTheNextStep
     dialog.Send({platform::WM_INITDIALOG, 0, 0});
     const std::vector<Rgb> palette = Built(program.palettes->scene);
 
+    // The numbers are read-only; the end of a drag and unknown codes change nothing.
+    dialog.UserSetsText(kRedNumber, "7");
+    EXPECT_EQ(dialog.ItemText(kRedNumber), std::to_string(before.valley.red));
+    dialog.SetPosition(kRedSlider, 1);
+    for (const int code : {platform::TB_ENDTRACK, 9, 0xFFFF}) {
+        dialog.Send({platform::WM_HSCROLL, platform::MAKEWPARAM(code, 0), kRedSlider});
+    }
+    EXPECT_EQ(dialog.ItemText(kRedNumber), std::to_string(before.valley.red));
+    EXPECT_EQ(Built(program.palettes->scene), palette);
+
     dialog.UserScrolls(kRedSlider, platform::TB_BOTTOM);
     dialog.UserScrolls(kBlueSlider, platform::TB_TOP);
     EXPECT_EQ(dialog.ItemText(kRedNumber), "255");
