@@ -70,6 +70,20 @@ void DispatchCommand(Program& program, int id) {
         case ID_OPERATION_FLYBYMAP:
             EnterFlybySelection(program);
             break;
+        case ID_COLOR_DIALOG:
+            OpenColourDialog(program);
+            break;
+        case ID_PEAK_DIALOG:
+            OpenPeakDialog(program);
+            break;
+        case ID_COLOR_VALLEY:
+        case ID_COLOR_PEAK:
+        case ID_COLOR_SKY:
+        case ID_COLOR_TEXT:
+        case ID_COLOR_EDGE:
+        case ID_COLOR_OCEAN:
+            ChooseColour(program, id);
+            break;
         case ID_HELP_WHATNEXT:
             ShowWhatNext(program);
             break;

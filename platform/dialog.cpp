@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -100,6 +101,16 @@ int Dialog::Position(int id) const {
 
 void Dialog::SetTickFrequency(int id, int frequency) {
     Control(id).tickFrequency = frequency;
+    Changed(id);
+}
+
+void Dialog::SetTitle(std::string title) {
+    template_.title = std::move(title);
+    if (onTitleChanged) onTitleChanged();
+}
+
+void Dialog::FillItem(int id, std::uint8_t slot) {
+    Control(id).fillSlot = slot;
     Changed(id);
 }
 

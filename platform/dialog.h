@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,6 +46,7 @@ struct ControlState {
     int position = 0;
     int tickFrequency = 0;
     int pageSize = 0;
+    int fillSlot = -1;  // a patch painted in one system slot; -1 when unpainted
 };
 
 // A live dialog: the template, the state of every control by id, and the
@@ -58,6 +60,9 @@ public:
     Dialog(const DialogTemplate& source, Procedure procedure);
 
     const DialogTemplate& Template() const { return template_; }
+    // The title bar text; a dialog may replace its template's title while it initialises.
+    const std::string& Title() const { return template_.title; }
+    void SetTitle(std::string title);
 
     // Sends a message to the dialog procedure; returns what it answered.
     bool Send(const Message& message);
@@ -76,6 +81,8 @@ public:
     int Position(int id) const;
     void SetTickFrequency(int id, int frequency);
     const ControlState* State(int id) const;
+    // Paints a static control in one slot of the system palette.
+    void FillItem(int id, std::uint8_t slot);
 
     void End(int result);
     bool Ended() const { return result_.has_value(); }
@@ -92,6 +99,7 @@ public:
 
     // Hosts listen here to mirror a control the program changed.
     std::function<void(int id)> onControlChanged;
+    std::function<void()> onTitleChanged;
 
     // The modeless window's own picture and where it stands on the screen.
     Surface surface;

@@ -19,13 +19,13 @@ std::vector<ControlTemplate> ColourControls() {
         GroupBox("Color", At(7, 7, 134, 68)),
         Label("Red", At(14, 21, 28, 8)),
         Slider(1014, At(44, 17, 64, 16)),
-        Edit(1004, At(112, 19, 22, 12)),
+        ReadOnlyEdit(1004, At(112, 19, 22, 12)),
         Label("Green", At(14, 39, 28, 8)),
         Slider(1013, At(44, 35, 64, 16)),
-        Edit(1006, At(112, 37, 22, 12)),
+        ReadOnlyEdit(1006, At(112, 37, 22, 12)),
         Label("Blue", At(14, 57, 28, 8)),
         Slider(1012, At(44, 53, 64, 16)),
-        Edit(1008, At(112, 55, 22, 12)),
+        ReadOnlyEdit(1008, At(112, 55, 22, 12)),
         Make(ControlKind::Static, 1009, {}, At(148, 11, 50, 64)),
     };
 }
@@ -47,7 +47,7 @@ platform::DialogTemplate PeakColourDialog() {
     controls.push_back(GroupBox("Snow Cover", At(7, 81, 134, 32)));
     controls.push_back(Label("Percent", At(14, 97, 28, 8)));
     controls.push_back(Slider(1010, At(44, 93, 64, 16)));
-    controls.push_back(Edit(1011, At(112, 95, 22, 12)));
+    controls.push_back(ReadOnlyEdit(1011, At(112, 95, 22, 12)));
     return {"IDD_DIALOG3", "Choose Peak Color", At(0, 0, 205, 142), WithButtons(std::move(controls), 121)};
 }
 

@@ -316,6 +316,21 @@ void ScriptSession::Scroll(const ScriptLine& line) {
     window_->Post({message, MAKEWPARAM(code, position), 0});
 }
 
+namespace {
+
+// The notification a slider sends for a key pressed on it.
+int SliderKeyCode(const ScriptLine& line, const std::string& key) {
+    if (key == "left" || key == "up") return TB_LINEUP;
+    if (key == "right" || key == "down") return TB_LINEDOWN;
+    if (key == "pageup") return TB_PAGEUP;
+    if (key == "pagedown") return TB_PAGEDOWN;
+    if (key == "home") return TB_TOP;
+    if (key == "end") return TB_BOTTOM;
+    throw ScriptError("line " + std::to_string(line.number) + ": unknown slider key '" + key + "'");
+}
+
+}  // namespace
+
 void ScriptSession::Dialog(const ScriptLine& line) {
     headless::DialogAnswer answer;
     answer.templateName = ScriptWord(line, 1);
@@ -327,6 +342,10 @@ void ScriptSession::Dialog(const ScriptLine& line) {
         } else if (word == "slider" || word == "scrollbar") {
             const int id = ScriptNumber(line, i + 1);
             answer.actions.push_back(headless::MoveTo{id, ScriptNumber(line, i + 2)});
+            i += 2;
+        } else if (word == "key") {
+            const int id = ScriptNumber(line, i + 1);
+            answer.actions.push_back(headless::Key{id, SliderKeyCode(line, ScriptWord(line, i + 2))});
             i += 2;
         } else if (const auto equals = word.find('='); equals != std::string::npos) {
             ScriptLine idWord{line.number, {word.substr(0, equals)}};

@@ -54,7 +54,8 @@ what the program shows. Lines:
   scroll h|v thumb POS                a scroll-bar request
   resize W H | minimize | restore     change the client area
   file PATH | file cancel             the answer to the next file dialog
-  dialog IDD_NAME [ID=TEXT]... [click ID]... [slider ID POS]... [scrollbar ID POS]... ok|cancel|ID
+  dialog IDD_NAME [ID=TEXT]... [click ID]... [slider ID POS]... [scrollbar ID POS]...
+         [key ID left|right|up|down|pageup|pagedown|home|end]... ok|cancel|ID
                                       the answer to the next dialog from that template; a
                                       scrollbar is dragged to POS (e.g. the chart scene's
                                       latitude bar: dialog IDD_DIALOG4 scrollbar 1039 0 ok)

@@ -81,4 +81,15 @@ void PlayFlyby(Program& program);
 // write its frames to. The flyby file stays the one Play Flyby plays.
 void ExportFlybyAsGif(Program& program);
 
+// ID_COLOR_VALLEY .. ID_COLOR_OCEAN: by the colour scale, the valley or terrain dialog (through
+// ID_COLOR_DIALOG) or the peak dialog (through ID_PEAK_DIALOG); in a ray-traced scene the sky, text,
+// edge or ocean colour, written into its one palette entry.
+void ChooseColour(Program& program, int id);
+
+// ID_COLOR_DIALOG: the valley colour in colour scale "Height", the terrain colour otherwise.
+void OpenColourDialog(Program& program);
+
+// ID_PEAK_DIALOG: the peak colour and the snow cover.
+void OpenPeakDialog(Program& program);
+
 }  // namespace vorn

@@ -149,6 +149,7 @@ void HeadlessHost::Perform(Dialog& dialog, const DialogAnswer& answer) {
         if (const auto* set = std::get_if<SetText>(&action)) dialog.UserSetsText(set->id, set->text);
         if (const auto* click = std::get_if<Click>(&action)) dialog.UserClicks(click->id);
         if (const auto* move = std::get_if<MoveTo>(&action)) dialog.UserMovesTo(move->id, move->position);
+        if (const auto* key = std::get_if<Key>(&action)) dialog.UserScrolls(key->id, key->code);
     }
     if (!dialog.Ended()) dialog.UserClicks(answer.button);
 }

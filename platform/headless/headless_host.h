@@ -24,7 +24,12 @@ struct MoveTo {
     int id = 0;
     int position = 0;
 };
-using DialogAction = std::variant<SetText, Click, MoveTo>;
+// A key pressed on a slider or scroll bar, as the notification code it sends (TB_LINEUP ... TB_BOTTOM).
+struct Key {
+    int id = 0;
+    int code = 0;
+};
+using DialogAction = std::variant<SetText, Click, MoveTo, Key>;
 
 // The answer to the next modal dialog of one template: the actions, then the
 // button that closes it (IDOK, IDCANCEL or any other id).

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -121,6 +122,13 @@ QWidget* CreateControl(Dialog& dialog, const ControlTemplate& control, QWidget* 
             return MakeRange(dialog, control, parent);
     }
     return new QWidget(parent);
+}
+
+void ShowFill(QWidget& widget, Rgb colour) {
+    QPalette colours = widget.palette();
+    colours.setColor(QPalette::Window, QColor(colour.red, colour.green, colour.blue));
+    widget.setPalette(colours);
+    widget.setAutoFillBackground(true);
 }
 
 void MirrorControl(QWidget& widget, const ControlTemplate& control, const ControlState& state) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/dialog.h"
+#include "platform/palette.h"
 
 namespace platform::qt {
 
@@ -13,5 +14,8 @@ QWidget* CreateControl(Dialog& dialog, const ControlTemplate& control, QWidget* 
 
 // Shows the control's state as the dialog holds it, without reporting anything back.
 void MirrorControl(QWidget& widget, const ControlTemplate& control, const ControlState& state);
+
+// Paints a control in one colour, as a patch filled through the display's palette.
+void ShowFill(QWidget& widget, Rgb colour);
 
 }  // namespace platform::qt

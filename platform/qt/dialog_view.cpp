@@ -27,7 +27,8 @@ QRect ToPixels(const Rect& bounds, QSize baseUnits) {
     return {left, top, right - left, bottom - top};
 }
 
-DialogView::DialogView(Dialog& dialog, QWidget* owner) : QDialog(owner), dialog_(dialog) {
+DialogView::DialogView(Dialog& dialog, QWidget* owner, const SystemPalette* display)
+    : QDialog(owner), dialog_(dialog), display_(display) {
     const DialogTemplate& source = dialog.Template();
     setWindowTitle(QString::fromStdString(source.title));
     setModal(true);
@@ -51,6 +52,7 @@ DialogView::DialogView(Dialog& dialog, QWidget* owner) : QDialog(owner), dialog_
     for (QWidget* box : groupBoxes) box->lower();
     for (const auto& [id, widget] : controls_) Mirror(id);
     dialog_.onControlChanged = [this](int id) { Mirror(id); };
+    dialog_.onTitleChanged = [this] { setWindowTitle(QString::fromStdString(dialog_.Title())); };
 
     // Where the dialog procedure put it; a dialog that did not say is centred on the screen.
     const Point at = dialog.screenPosition;
@@ -66,14 +68,23 @@ DialogView::DialogView(Dialog& dialog, QWidget* owner) : QDialog(owner), dialog_
 
 DialogView::~DialogView() {
     dialog_.onControlChanged = nullptr;
+    dialog_.onTitleChanged = nullptr;
 }
 
 void DialogView::Mirror(int id) {
     const auto found = controls_.find(id);
     const ControlTemplate* control = dialog_.Template().Control(id);
     const ControlState* state = dialog_.State(id);
-    if (found != controls_.end() && control != nullptr && state != nullptr)
-        MirrorControl(*found->second, *control, *state);
+    if (found == controls_.end() || control == nullptr || state == nullptr) return;
+    MirrorControl(*found->second, *control, *state);
+    if (state->fillSlot >= 0 && display_ != nullptr) ShowFill(*found->second, (*display_)[state->fillSlot]);
+}
+
+void DialogView::RefreshFills() {
+    for (const auto& [id, widget] : controls_) {
+        const ControlState* state = dialog_.State(id);
+        if (state != nullptr && state->fillSlot >= 0) Mirror(id);
+    }
 }
 
 void DialogView::reject() {

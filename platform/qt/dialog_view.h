@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/dialog.h"
+#include "platform/palette.h"
 
 namespace platform::qt {
 
@@ -18,8 +19,11 @@ QRect ToPixels(const Rect& bounds, QSize baseUnits);
 // Enter turned into the commands the system would send.
 class DialogView : public QDialog {
 public:
-    DialogView(Dialog& dialog, QWidget* owner);
+    // `display` gives the colours of the slots a patch is filled with (none: patches stay unpainted).
+    DialogView(Dialog& dialog, QWidget* owner, const SystemPalette* display = nullptr);
     ~DialogView() override;
+    // The display's palette changed: patches show their slot's new colour.
+    void RefreshFills();
     DialogView(const DialogView&) = delete;
     DialogView& operator=(const DialogView&) = delete;
 
@@ -34,6 +38,7 @@ private:
     int EnterCommand() const;
 
     Dialog& dialog_;
+    const SystemPalette* display_;
     std::map<int, QWidget*> controls_;
 };
 

@@ -51,7 +51,8 @@ void HostWindow::Mirror(WindowChange what) {
             break;
         case WindowChange::Palette:
             // Every pixel is a slot: new slot colours recolour the picture without drawing it again.
-            client_->repaint();
+            // Slider steps come faster than a paint: repaints wait for the event loop and merge.
+            client_->update();
             break;
         case WindowChange::Modeless:
             break;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <utility>
 
 #include "platform/qt/dialog_view.h"
 #include "platform/qt/modal_loop.h"
@@ -46,16 +47,21 @@ std::optional<ChosenFile> QtHost::ChooseFile(FileDialogKind kind, const FileDial
 }
 
 void QtHost::RunModal(Dialog& dialog) {
-    DialogView view(dialog, main_.get());
+    DialogView view(dialog, main_.get(), &window_->SystemColours());
+    DialogView* const outer = std::exchange(modal_, &view);
     view.show();
     RunModalLoop(*window_, [&dialog] { return dialog.Ended(); });
+    modal_ = outer;
 }
 
 void QtHost::WindowChanged(WindowChange what) {
     if (main_ == nullptr) return;
     main_->Mirror(what);
     if (what == WindowChange::Modeless) modeless_.Sync(*window_, main_.get());
-    if (what == WindowChange::Palette) modeless_.Repaint();
+    if (what == WindowChange::Palette) {
+        modeless_.Repaint();
+        if (modal_ != nullptr) modal_->RefreshFills();
+    }
 }
 
 void QtHost::SurfaceDrawn(const Rect& area) {

@@ -9,6 +9,8 @@
 
 namespace platform::qt {
 
+class DialogView;
+
 // The desktop host: a Qt Widgets window mirroring the Window in front of the
 // program, with the toolkit's event loop as the source of messages. Needs a
 // QApplication for its whole life, and must outlive the Window it serves.
@@ -39,6 +41,8 @@ private:
     std::unique_ptr<HostWindow> main_;
     // Declared after the main window that owns them, so they go first.
     ModelessViews modeless_;
+    // The modal dialog on screen, whose colour patches follow the display's palette.
+    DialogView* modal_ = nullptr;
 };
 
 }  // namespace platform::qt
