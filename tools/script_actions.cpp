@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "platform/image_file.h"
+#include "platform/memory.h"
 #include "resources/command_ids.h"
 
 namespace vorn {
@@ -174,6 +175,11 @@ void ScriptSession::Perform(const ScriptLine& line) {
     if (verb == "print") return Print(line);
     if (verb == "save-window") return SaveWindow(line);
     if (verb == "save-grid") return SaveGrid(line);
+    if (verb == "memory-limit") {
+        // Bytes the allocation helper may hand out beyond what is live now, to try a tight machine.
+        const std::size_t more = static_cast<std::size_t>(std::max(0, ScriptNumber(line, 1)));
+        return platform::memory::SetLimit(platform::memory::LiveBytes() + more);
+    }
     if (verb == "quit") return Quit();
     throw ScriptError("line " + std::to_string(line.number) + ": unknown action '" + verb + "'");
 }
@@ -365,8 +371,10 @@ void ScriptSession::SaveWindow(const ScriptLine& line) {
         }
         surface = &(*shown)->surface;
     }
-    const auto colours = ToColours(*surface, window_->SystemColours());
-    if (!WriteImageFile(path, surface->Width(), surface->Height(), colours)) {
+    const auto colours = ToColourBlock(*surface, window_->SystemColours());
+    if (!colours)
+        throw ScriptError("line " + std::to_string(line.number) + ": not enough memory to save " + path);
+    if (!WriteImageFile(path, surface->Width(), surface->Height(), colours->Span())) {
         throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
     }
 }

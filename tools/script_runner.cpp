@@ -67,6 +67,7 @@ what the program shows. Lines:
   save-window scale PATH              the Scale window's picture, the same way
   save-grid PATH                      the heights, north row first, int16 little-endian;
                                       prints "grid COLUMNS ROWS"
+  memory-limit BYTES                  let large blocks take at most BYTES more than now
   quit                                close the window as the close box does
 
 Answers (file, dialog, box) may stand before the action that needs them or
