@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/menu_states.h"
 #include "app/ui_services.h"
 #include "base/numbers.h"
 #include "resources/command_ids.h"
@@ -19,6 +20,12 @@ void ResetMapViewForLoad(Program& program) {
 
 void FreeTerrain(Program& program) {
     program.grid.FreeStores();
+    program.grid.columns = 0;
+    program.grid.rows = 0;
+    program.mapView.bitmap.reset();
+    program.stage = ProgramStage::None;
+    SetStartUpMenus(program);
+    program.window.Invalidate(true);
 }
 
 void SetFlybyAltitudeForLoad(Program& program) {

@@ -13,7 +13,10 @@ namespace vorn {
 // Map view back to its start: rectangle unturned at the window centre, 1X area.
 void ResetMapViewForLoad(Program& program);
 
-// Frees the stores of the previous terrain.
+// Frees the stores of the previous terrain. From here until the new terrain
+// is handed over the program has no data: a load that fails on the way
+// leaves the no-data stage, the start-up menus, grid size 0 and no map,
+// never a stage whose menus reach for a terrain that is gone.
 void FreeTerrain(Program& program);
 
 // The flyby altitude a new terrain starts with: half the reference distance.

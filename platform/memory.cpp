@@ -1,18 +1,83 @@
 #include "platform/memory.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace platform::memory {
 
 namespace {
 
-std::size_t PhysicalBytes() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
+constexpr std::size_t kUnknown = std::numeric_limits<std::size_t>::max() / 2;
+
+// Left to the plain allocations of the program (strings, small vectors,
+// the libraries), so that a large block that just fits does not starve them.
+constexpr std::size_t kReserve = 8u << 20;
+
+std::size_t PageSize() {
     const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::size_t>::max() / 2;
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+    return pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096;
+}
+
+// What the kernel says it can give without swapping: MemAvailable.
+std::size_t MachineAvailable() {
+    std::FILE* file = std::fopen("/proc/meminfo", "r");
+    if (file == nullptr) {
+        const long pages = sysconf(_SC_AVPHYS_PAGES);
+        return pages > 0 ? static_cast<std::size_t>(pages) * PageSize() : kUnknown;
+    }
+    std::size_t kilobytes = 0;
+    bool found = false;
+    char line[256];
+    while (!found && std::fgets(line, sizeof line, file) != nullptr) {
+        unsigned long long value = 0;
+        if (std::sscanf(line, "MemAvailable: %llu kB", &value) == 1) {
+            kilobytes = static_cast<std::size_t>(value);
+            found = true;
+        }
+    }
+    std::fclose(file);
+    return found ? kilobytes * 1024 : kUnknown;
+}
+
+// The room left under a process limit, given what the process uses of it now.
+std::size_t Headroom(int resource, std::size_t used) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kUnknown;
+    const auto cap = static_cast<std::size_t>(limit.rlim_cur);
+    return cap > used ? cap - used : 0;
+}
+
+// The address space and data pages the process holds now.
+struct ProcessUse {
+    std::size_t addressSpace = 0;
+    std::size_t data = 0;
+};
+
+ProcessUse CurrentUse() {
+    ProcessUse use;
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr) return use;
+    unsigned long long size = 0, resident = 0, shared = 0, text = 0, library = 0, data = 0;
+    if (std::fscanf(file, "%llu %llu %llu %llu %llu %llu", &size, &resident, &shared, &text, &library,
+                    &data) == 6) {
+        use.addressSpace = static_cast<std::size_t>(size) * PageSize();
+        use.data = static_cast<std::size_t>(data) * PageSize();
+    }
+    std::fclose(file);
+    return use;
+}
+
+// The most a new block may take now: what the machine has free and what
+// the process's own limits still allow, less the reserve.
+std::size_t AvailableNow() {
+    const ProcessUse use = CurrentUse();
+    const std::size_t room = std::min(
+        {MachineAvailable(), Headroom(RLIMIT_AS, use.addressSpace), Headroom(RLIMIT_DATA, use.data)});
+    return room > kReserve ? room - kReserve : 0;
 }
 
 std::optional<std::size_t> limit;
@@ -20,16 +85,27 @@ std::size_t live = 0;
 
 }  // namespace
 
-void SetLimit(std::optional<std::size_t> bytes) { limit = bytes; }
+void SetLimit(std::optional<std::size_t> bytes) {
+    limit = bytes;
+}
 
-std::size_t Limit() { return limit ? *limit : PhysicalBytes(); }
+std::size_t Limit() {
+    return limit ? *limit : live + AvailableNow();
+}
 
-std::size_t LiveBytes() { return live; }
+std::size_t LiveBytes() {
+    return live;
+}
+
+bool CanAllocate(std::size_t bytes) {
+    const std::size_t most = Limit();
+    return bytes <= most && live <= most - bytes;
+}
 
 void* Allocate(std::size_t count, std::size_t elementSize) {
     if (elementSize != 0 && count > std::numeric_limits<std::size_t>::max() / elementSize) return nullptr;
     const std::size_t bytes = count * elementSize;
-    if (bytes > Limit() || live > Limit() - bytes) return nullptr;
+    if (!CanAllocate(bytes)) return nullptr;
     void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
     if (block != nullptr) live += bytes;
     return block;

@@ -15,10 +15,15 @@ namespace platform {
 namespace memory {
 
 // The most bytes that may be live at once; tests lower it to reach the
-// refusal path. By default: what the machine physically has.
+// refusal path. By default: what is live plus what can be had now (the
+// machine's available memory and the address-space and data limits of the
+// process), less a reserve for the small allocations.
 void SetLimit(std::optional<std::size_t> bytes);
 std::size_t Limit();
 std::size_t LiveBytes();
+
+// Whether a block of `bytes` would be handed out now.
+bool CanAllocate(std::size_t bytes);
 
 // Zero-filled bytes, or nullptr when the size overflows, exceeds the limit or
 // cannot be had.

@@ -129,6 +129,14 @@ std::vector<Rgb> ToColours(const Surface& surface, const SystemPalette& palette)
     return colours;
 }
 
+std::optional<Block<Rgb>> ToColourBlock(const Surface& surface, const SystemPalette& palette) {
+    const std::span<const std::uint8_t> slots = surface.Pixels();
+    auto colours = Block<Rgb>::Allocate(slots.size());
+    if (!colours) return std::nullopt;
+    for (std::size_t i = 0; i < slots.size(); ++i) (*colours)[i] = palette[slots[i]];
+    return colours;
+}
+
 std::vector<std::uint8_t> CaptureIndices(const Surface& surface, Rect rect, const LogicalPalette& palette,
                                          const SystemPalette& system) {
     const Rect clipped = Intersect(rect, surface.Bounds());

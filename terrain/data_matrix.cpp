@@ -1,12 +1,14 @@
 #include "terrain/data_matrix.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ios>
 #include <utility>
 
+#include "base/numbers.h"
 #include "terrain/matrix_conversion.h"
 
 namespace vorn {
@@ -38,6 +40,20 @@ std::optional<GridStore> Convert(std::span<const std::byte> data, const MatrixFo
     return matrix::ConvertRows<Rules>(raw, format.missingValue, format.columnOrder, format.rowOrder);
 }
 
+// The numbers the load derives from the spacing divide the scene's
+// geometry later, so they must come out finite, and positive where they
+// are divisors: a spacing of 1e-40 or 3e38 passes the sign check but not this.
+bool DerivedNumbersUsable(const MatrixFormat& format) {
+    const float verticalUnitMetres = format.verticalUnits == kVerticalMetres ? 1.0f : kFeetInMetres;
+    const float metresPerUnit = format.horizontalUnits == kHorizontalMetres ? 1.0f : kFeetInMetres;
+    const float spacingMetres = format.gridSpacing * metresPerUnit;
+    const float heightPerSpacing =
+        HeightPerSpacing(format.heightUnit, verticalUnitMetres, format.gridSpacing, metresPerUnit);
+    const float referenceDistance = ReferenceDistance(format.gridSpacing, metresPerUnit);
+    return std::isfinite(spacingMetres) && spacingMetres > 0.0f && std::isfinite(heightPerSpacing) &&
+           std::isfinite(referenceDistance) && referenceDistance > 0.0f;
+}
+
 }  // namespace
 
 std::string_view ProblemMessage(MatrixFormatProblem problem) {
@@ -56,6 +72,7 @@ std::optional<MatrixFormatProblem> CheckMatrixFormat(const MatrixFormat& format,
     if (format.rows <= 0 || format.columns <= 0) return MatrixFormatProblem::IncorrectRowColumn;
     // Written so that a spacing that is not a number fails too.
     if (!(format.gridSpacing > 0.0f)) return MatrixFormatProblem::IncorrectHorizontalUnits;
+    if (!DerivedNumbersUsable(format)) return MatrixFormatProblem::IncorrectHorizontalUnits;
     // At most (2^31 - 1)^2 x 4 + 2^32 - 1: exact in 64 bits.
     if (MatrixDataBytes(format) + MatrixOffset(format) > fileSize)
         return MatrixFormatProblem::IncorrectRowColumn;

@@ -12,16 +12,22 @@ constexpr std::size_t kIndexSlots = sizeof(std::uint32_t) / sizeof(std::int16_t)
 
 }  // namespace
 
-std::optional<GridStore> GridStore::Allocate(std::int32_t lines, std::int32_t lineLength) {
+std::optional<std::uint64_t> GridStore::BytesFor(std::int32_t lines, std::int32_t lineLength) {
     if (lines <= 0 || lineLength <= 0) return std::nullopt;
-    const auto count =
-        (static_cast<std::uint64_t>(lineLength) + kIndexSlots) * static_cast<std::uint64_t>(lines);
     const std::uint64_t lastOffset =
         kIndexSlots * static_cast<std::uint64_t>(lines) +
         static_cast<std::uint64_t>(lineLength) * static_cast<std::uint64_t>(lines - 1);
     // Offsets are kept in 4-byte entries.
     if (lastOffset > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    auto block = platform::Block<std::int16_t>::Allocate(static_cast<std::size_t>(count));
+    return (static_cast<std::uint64_t>(lineLength) + kIndexSlots) * static_cast<std::uint64_t>(lines) *
+           sizeof(std::int16_t);
+}
+
+std::optional<GridStore> GridStore::Allocate(std::int32_t lines, std::int32_t lineLength) {
+    const auto bytes = BytesFor(lines, lineLength);
+    if (!bytes) return std::nullopt;
+    const auto count = static_cast<std::size_t>(*bytes / sizeof(std::int16_t));
+    auto block = platform::Block<std::int16_t>::Allocate(count);
     if (!block) return std::nullopt;
 
     GridStore store;

@@ -21,6 +21,8 @@ class GridStore {
 public:
     // Zero-filled; nullopt when the block cannot be had (or its size would overflow).
     static std::optional<GridStore> Allocate(std::int32_t lines, std::int32_t lineLength);
+    // The bytes such a store takes; nullopt when its index cannot address it.
+    static std::optional<std::uint64_t> BytesFor(std::int32_t lines, std::int32_t lineLength);
 
     std::int32_t Lines() const { return lines_; }
     std::int32_t LineLength() const { return lineLength_; }

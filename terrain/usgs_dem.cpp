@@ -247,12 +247,20 @@ void ShiftDemHeights(GridStore& store, TerrainInfo& terrain) {
 
 std::variant<UsgsDem, DemError> ParseUsgsDem(std::string_view file, const TerrainInfo& previous,
                                              const DemParseSteps& steps) {
-    auto header = ReadDemHeader(file, previous);
+    auto header = ReadDemHeader(file.substr(0, kDemHeaderBytes), previous);
     if (!header) return DemError::NotADemFile;
+    if (steps.admit) {
+        if (const auto refusal = steps.admit(*header)) return *refusal;
+    }
     if (steps.headerRead) steps.headerRead(*header);
     auto store = GridStore::Allocate(header->columns, header->rows);
     if (!store) return DemError::NotEnoughMemory;
     if (steps.profilesStarting) steps.profilesStarting();
+    if (steps.wholeFile) {
+        const auto whole = steps.wholeFile();
+        if (const auto* error = std::get_if<DemError>(&whole)) return *error;
+        file = std::get<std::string_view>(whole);
+    }
     ReadDemProfiles(file, *header, *store);
     ShiftDemHeights(*store, header->terrain);
     return UsgsDem{std::move(*header), std::move(*store)};

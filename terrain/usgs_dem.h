@@ -24,6 +24,10 @@ struct DemHeader {
     TerrainInfo terrain;
 };
 
+// Record A lies within this many bytes from the start of the file; the
+// header is read from them alone, so a file can be refused before the rest is read.
+inline constexpr std::size_t kDemHeaderBytes = 4096;
+
 // The header of a DEM file, or nullopt when the file is not one or its
 // numbers cannot describe a grid. A unit code the reader does not know keeps
 // the previous terrain's metres per unit.
@@ -47,18 +51,25 @@ struct UsgsDem {
     GridStore store;
 };
 
-enum class DemError { NotADemFile, NotEnoughMemory };
+enum class DemError { NotADemFile, NotEnoughMemory, CannotRead };
 
-// What a load does between the steps of the reading; either may be left empty.
+// What a load does between the steps of the reading; any may be left empty.
 struct DemParseSteps {
+    // Asked first, with the good header: an error refuses the file while
+    // nothing has changed yet.
+    std::function<std::optional<DemError>(const DemHeader&)> admit;
     // The header is good; called before the store is allocated.
     std::function<void(const DemHeader&)> headerRead;
     // The store exists; called before the profiles are read.
     std::function<void()> profilesStarting;
+    // Where the text given holds only the file's start: gives the whole
+    // file once the store exists, or the reason it cannot.
+    std::function<std::variant<std::string_view, DemError>()> wholeFile;
 };
 
-// The whole reading of a DEM file's text, without a window: the header, the
-// store, the profiles and the shift to the lowest height.
+// The whole reading of a DEM file's text, without a window: the header from
+// the first kDemHeaderBytes, the store, the profiles and the shift to the
+// lowest height. With steps.wholeFile, `file` need only hold the start.
 std::variant<UsgsDem, DemError> ParseUsgsDem(std::string_view file, const TerrainInfo& previous,
                                              const DemParseSteps& steps = {});
 

@@ -333,6 +333,10 @@ const std::vector<CheckCase> kCheckCases{
     {"spacing 0", kMatrixInt16, 10, 20, 0, 0.0f, 0, 400, kUnits},
     {"negative spacing", kMatrixInt16, 10, 20, 0, -1.0f, 0, 400, kUnits},
     {"spacing not a number", kMatrixInt16, 10, 20, 0, kNaNSpacing, 0, 400, kUnits},
+    // 1 / 1e-40 and 50 x 3e38 overflow a float: the height per spacing and the reference distance.
+    {"spacing too small to divide by", kMatrixInt16, 10, 20, 0, 1e-40f, 0, 400, kUnits},
+    {"spacing too large to scale", kMatrixInt16, 10, 20, 0, 3e38f, 0, 400, kUnits},
+    {"smallest spacing whose inverse is finite", kMatrixInt16, 10, 20, 0, 1e-38f, 0, 400, std::nullopt},
     {"spacing comes before the size", kMatrixUInt32, 10, 20, 0, 0.0f, -1, 1, kUnits},
     {"size comes before the missing value", kMatrixUInt16, 10, 20, 0, 30.0f, -1, 1, kRowColumn},
     {"uint16 negative missing", kMatrixUInt16, 10, 20, 0, 30.0f, -1, 400, kNegative},

@@ -303,6 +303,26 @@ TEST_F(MatrixLoad, NotEnoughMemoryLeavesNoTerrain) {
     EXPECT_EQ(running.LastBoxText(), "Not Enough Memory");
     EXPECT_FALSE(program.grid.matrixStore);
     EXPECT_EQ(program.grid.LiveStore(), nullptr);
+    // The map stage went with the terrain.
+    EXPECT_EQ(program.stage, ProgramStage::None);
+    EXPECT_EQ(program.grid.columns, 0);
+    EXPECT_FALSE(program.mapView.bitmap.has_value());
+    EXPECT_EQ(running.window->GetMenu().FindById(ID_OPERATION_OVERHEADMAP)->state,
+              platform::MenuState::Grayed);
+}
+
+TEST_F(MatrixLoad, SpacingWhoseDerivedNumbersOverflowIsRefused) {
+    const std::string path = Write("small.raw", LittleEndian(kSmall));
+    for (const std::string spacing : {"1e-40", "3e38"}) {
+        SCOPED_TRACE(spacing);
+        RunningProgram running;
+        Open(running, path,
+             {Describe({SetText{kRows, "2"}, SetText{kColumns, "3"}, SetText{kSpacing, spacing}}),
+              Describe({}, platform::IDCANCEL)});
+        EXPECT_EQ(BoxTexts(running), std::vector<std::string>{"Incorrect Horizontal Units"});
+        EXPECT_EQ(DialogLines(running).size(), 2u);
+        EXPECT_FALSE(running.program->grid.matrixStore);
+    }
 }
 
 // ---------------------------------------------------------------- a work block, as a chart load ends

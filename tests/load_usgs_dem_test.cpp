@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/commands/commands.h"
+#include "platform/file_read.h"
 #include "platform/memory.h"
 #include "program_fixture.h"
+#include "terrain/usgs_dem.h"
 #include "usgs_dem_text.h"
 
 namespace vorn {
@@ -90,6 +92,19 @@ void ExpectOnlyBox(const RunningProgram& running, const std::string& text) {
     EXPECT_EQ(box.icon, platform::MessageBoxIcon::Exclamation);
 }
 
+// A load that failed after the terrain went: back at the start, not a map stage over nothing.
+void ExpectNoData(const RunningProgram& running) {
+    const Program& program = *running.program;
+    EXPECT_EQ(program.stage, ProgramStage::None);
+    EXPECT_EQ(program.grid.columns, 0);
+    EXPECT_EQ(program.grid.rows, 0);
+    EXPECT_FALSE(program.mapView.bitmap.has_value());
+    for (const int id : {ID_OPERATION_OVERHEADMAP, ID_OPERATION_FLYBYMAP, ID_FILE_SAVEAS}) {
+        EXPECT_EQ(running.window->GetMenu().FindById(id)->state, platform::MenuState::Grayed) << id;
+    }
+    EXPECT_EQ(running.window->GetMenu().FindById(ID_FILE_OPEN)->state, platform::MenuState::Enabled);
+}
+
 void ExpectSmallDemLoaded(const Program& program) {
     const ElevationGrid& grid = program.grid;
     ASSERT_NE(grid.LiveStore(), nullptr);
@@ -170,7 +185,7 @@ TEST(LoadUsgsDemTest, GridTooLargeForMemoryLeavesNoTerrain) {
     ExpectOnlyBox(running, "Not Enough Memory");
     EXPECT_EQ(running.program->grid.LiveStore(), nullptr);
     EXPECT_FALSE(running.program->grid.demStore.has_value());
-    EXPECT_EQ(running.program->stage, ProgramStage::OverheadMap);
+    ExpectNoData(running);
 }
 
 TEST(LoadUsgsDemTest, FileLargerThanMemoryIsRefusedBeforeTheTerrainGoes) {
@@ -186,6 +201,45 @@ TEST(LoadUsgsDemTest, FileLargerThanMemoryIsRefusedBeforeTheTerrainGoes) {
     }
 
     ExpectOnlyBox(running, "Not Enough Memory");
+    ExpectSmallDemLoaded(*running.program);
+}
+
+TEST(LoadUsgsDemTest, HugeDeclaredGridIsRefusedBeforeTheRestIsRead) {
+    const TestFolder folder;
+    RunningProgram running;
+    Load(running, folder.Write("peak.dem", DemText(SmallDem())), "peak.dem");
+    // A north edge of 1.5e10 m at 30 m asks for 5e8 rows of 3 columns: 3 GB.
+    DemFile huge = SmallDem();
+    huge.corners = {0, 0, 0, 1.5e10, 60, 1.5e10, 60, 0};
+    const std::string path = folder.Write("huge.dem", DemText(huge));
+    const std::uint64_t readBefore = platform::FileBytesRead();
+
+    {
+        const AllocationLimit limit(64 << 20);
+        Load(running, path, "huge.dem");
+    }
+
+    ExpectOnlyBox(running, "Not Enough Memory");
+    EXPECT_LE(platform::FileBytesRead() - readBefore, kDemHeaderBytes);
+    EXPECT_EQ(running.program->grid.LiveStore(), nullptr);
+    ExpectNoData(running);
+    // The program goes on.
+    Load(running, folder.Path("peak.dem"), "peak.dem");
+    ExpectSmallDemLoaded(*running.program);
+}
+
+TEST(LoadUsgsDemTest, LargeFileThatIsNoDemIsRefusedFromItsFirstBytes) {
+    const TestFolder folder;
+    RunningProgram running;
+    Load(running, folder.Write("peak.dem", DemText(SmallDem())), "peak.dem");
+    const std::string path = folder.Write("other.dem", std::string(5000, 'x'));
+    fs::resize_file(path, std::uintmax_t{2} << 30);  // sparse: costs no disk
+    const std::uint64_t readBefore = platform::FileBytesRead();
+
+    Load(running, path, "other.dem");
+
+    ExpectOnlyBox(running, "Not a DEM file");
+    EXPECT_LE(platform::FileBytesRead() - readBefore, kDemHeaderBytes);
     ExpectSmallDemLoaded(*running.program);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory.h"
 #include "platform/palette.h"
 #include "program_fixture.h"
 
@@ -127,6 +128,26 @@ TEST_F(OverheadMapScript, EscapeDuringTheDrawingStopsTheMap) {
     ASSERT_EQ(window.width, 384);
     EXPECT_NE(window.At(92 + 76, 110), kBackground);
     for (int x = 92 + 77; x < 92 + 150; ++x) EXPECT_EQ(window.At(x, 110), kBackground) << x;
+}
+
+TEST_F(OverheadMapScript, SaveWindowShortOfMemoryReportsItAndDoesNotAbort) {
+    WriteMatrix(folder / "terrain.raw", 40, 30);
+    int exitCode = 0;
+    const std::string transcript = testing::RunScriptText(
+        "screen 400 300\n"
+        "file " +
+            (folder / "terrain.raw").string() + "\n" +
+            "dialog IDD_DIALOG1 1021=40 1022=30 1023=30 ok\n"
+            "command ID_FILE_OPEN\n"
+            // The 384 x 244 colours need 281,088 bytes.
+            "memory-limit 100000\n"
+            "save-window " +
+            (folder / "window.png").string() + "\n",
+        &exitCode);
+    platform::memory::SetLimit(std::nullopt);
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_NE(transcript.find("not enough memory to save"), std::string::npos) << transcript;
+    EXPECT_FALSE(fs::exists(folder / "window.png"));
 }
 
 }  // namespace

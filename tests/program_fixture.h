@@ -11,6 +11,7 @@
 #include "platform/font.h"
 #include "platform/headless/headless_host.h"
 #include "platform/window.h"
+#include "resources/command_ids.h"
 #include "tools/script_runner.h"
 
 namespace vorn::testing {
@@ -36,6 +37,30 @@ public:
         while (window->Exists() && window->Peek(message) && message.id != platform::WM_QUIT) {
             window->Dispatch(message);
         }
+        ExpectStageAgreesWithTerrain();
+    }
+
+    // Checked after every step: a stage past the start has a terrain, and a
+    // program without one is at the start with no grid size, no map and
+    // none of the menu items that work on a terrain.
+    void ExpectStageAgreesWithTerrain() const {
+        if (!program || !checkStageAgreesWithTerrain) return;
+        const Program& state = *program;
+        const bool hasTerrain = state.grid.LiveStore() != nullptr;
+        if (state.stage != ProgramStage::None) {
+            EXPECT_TRUE(hasTerrain) << "stage " << static_cast<int>(state.stage) << " without a terrain";
+            return;
+        }
+        if (hasTerrain) return;
+        EXPECT_EQ(state.grid.columns, 0);
+        EXPECT_EQ(state.grid.rows, 0);
+        EXPECT_FALSE(state.mapView.bitmap.has_value()) << "a map without a terrain";
+        for (const int id : {ID_FILE_SAVEAS, ID_OPERATION_OVERHEADMAP, ID_OPERATION_WIREFRAME,
+                             ID_OPERATION_FLYBYMAP, ID_OPERATION_FLYBYPREVIEW, ID_AREA_4X, ID_SCALE_SHOW}) {
+            const platform::MenuItem* item = window->GetMenu().FindById(id);
+            EXPECT_TRUE(item == nullptr || item->state == platform::MenuState::Grayed)
+                << "menu item " << id << " usable without a terrain";
+        }
     }
 
     // A menu pick or an internal command, run to completion.
@@ -58,6 +83,8 @@ public:
         return host.Boxes().empty() ? std::string() : host.Boxes().back().text;
     }
 
+    // Off only for a test that takes the terrain away behind the program's back.
+    bool checkStageAgreesWithTerrain = true;
     platform::headless::HeadlessHost host;
     std::unique_ptr<platform::Font> font;
     std::unique_ptr<platform::Window> window;

@@ -11,6 +11,7 @@
 #include "app/output_messages.h"
 #include "flyby/gif_export.h"
 #include "platform/image_file.h"
+#include "platform/memory.h"
 #include "platform/safe_write.h"
 #include "render/mesh_text.h"
 #include "resources/command_ids.h"
@@ -181,6 +182,11 @@ void ScriptSession::Perform(const ScriptLine& line) {
     if (verb == "save-grid") return SaveGrid(line);
     if (verb == "save-mesh") return SaveMesh(line);
     if (verb == "export-gif") return ExportGif(line);
+    if (verb == "memory-limit") {
+        // Bytes the allocation helper may hand out beyond what is live now, to try a tight machine.
+        const std::size_t more = static_cast<std::size_t>(std::max(0, ScriptNumber(line, 1)));
+        return platform::memory::SetLimit(platform::memory::LiveBytes() + more);
+    }
     if (verb == "quit") return Quit();
     throw ScriptError("line " + std::to_string(line.number) + ": unknown action '" + verb + "'");
 }
@@ -400,8 +406,10 @@ void ScriptSession::SaveWindow(const ScriptLine& line) {
         }
         surface = &(*shown)->surface;
     }
-    const auto colours = ToColours(*surface, window_->SystemColours());
-    if (!WriteImageFile(path, surface->Width(), surface->Height(), colours)) {
+    const auto colours = ToColourBlock(*surface, window_->SystemColours());
+    if (!colours)
+        throw ScriptError("line " + std::to_string(line.number) + ": not enough memory to save " + path);
+    if (!WriteImageFile(path, surface->Width(), surface->Height(), colours->Span())) {
         throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
     }
 }

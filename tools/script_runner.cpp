@@ -78,6 +78,7 @@ what the program shows. Lines:
   export-gif FLY GIF                  the flyby file's frames as an animated GIF;
                                       prints "gif FRAMES" (also: file FLY, file GIF,
                                       command ID_FLYBY_EXPORTGIF)
+  memory-limit BYTES                  let large blocks take at most BYTES more than now
   quit                                close the window as the close box does
 
 Answers (file, dialog, box) may stand before the action that needs them or

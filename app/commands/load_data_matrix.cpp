@@ -44,6 +44,13 @@ void LoadDataMatrix(Program& program) {
     FreeTerrain(program);
     ShowStatusLine(program, "      Building Matrix ... ");
 
+    // Every limit is checked before the data is read: the store's index must
+    // reach its last row, and the matrix and its store must fit together.
+    const auto storeBytes = GridStore::BytesFor(format.rows, format.columns);
+    if (!storeBytes || !platform::memory::CanAllocate(MatrixDataBytes(format) + *storeBytes)) {
+        ShowErrorBox(program, "Not Enough Memory");
+        return;
+    }
     // The whole matrix in one block, read in one go; it lives only until the store is filled.
     auto data = platform::Block<std::byte>::Allocate(MatrixDataBytes(format));
     if (!data) {

@@ -1,5 +1,7 @@
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <variant>
@@ -7,6 +9,7 @@
 #include "app/commands/commands.h"
 #include "app/load_steps.h"
 #include "app/ui_services.h"
+#include "platform/file_read.h"
 #include "platform/memory.h"
 #include "terrain/usgs_dem.h"
 
@@ -14,7 +17,7 @@ namespace vorn {
 
 namespace {
 
-// The file's bytes in one block from the allocation helper: a file larger
+// Bytes of the file in a block from the allocation helper: a file larger
 // than memory is refused like any other large array, and nothing copies it.
 struct FileBytes {
     platform::Block<char> block;
@@ -23,52 +26,77 @@ struct FileBytes {
     std::string_view Text() const { return {block.data(), length}; }
 };
 
-enum class ReadFailure { CannotOpen, NotEnoughMemory };
-
-std::variant<FileBytes, ReadFailure> ReadWholeFile(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return ReadFailure::CannotOpen;
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return ReadFailure::CannotOpen;
-    auto block = platform::Block<char>::Allocate(static_cast<std::size_t>(size));
-    if (!block) return ReadFailure::NotEnoughMemory;
-    stream.read(block->data(), static_cast<std::streamsize>(size));
-    if (stream.bad()) return ReadFailure::CannotOpen;
+std::variant<FileBytes, DemError> ReadFileStart(const std::string& path, std::uint64_t count) {
+    auto block = platform::Block<char>::Allocate(static_cast<std::size_t>(count));
+    if (!block) return DemError::NotEnoughMemory;
+    const auto read = platform::ReadFileAt(path, 0, block->Span());
+    if (!read) return DemError::CannotRead;
     // A file that shrank since its size was taken ends where the reading did.
-    return FileBytes{std::move(*block), static_cast<std::size_t>(stream.gcount())};
+    return FileBytes{std::move(*block), *read};
+}
+
+std::string_view Message(DemError error) {
+    switch (error) {
+        case DemError::NotADemFile:
+            return "Not a DEM file";
+        case DemError::NotEnoughMemory:
+            return "Not Enough Memory";
+        case DemError::CannotRead:
+            return "Cannot Open File";
+    }
+    return {};
 }
 
 // Replaces the terrain with the file's; false after telling the person why
-// it cannot. The file's bytes are released before the map is drawn.
+// it cannot. Only record A is read before the header is judged, and the rest
+// of the file only once its store exists; the file's bytes are released
+// before the map is drawn.
 bool ReadIntoGrid(Program& program) {
-    auto file = ReadWholeFile(program.openFile.path);
-    if (const auto* failure = std::get_if<ReadFailure>(&file)) {
-        ShowErrorBox(program, *failure == ReadFailure::CannotOpen ? "Cannot Open File" : "Not Enough Memory");
+    const std::string& path = program.openFile.path;
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+    if (sizeError) {
+        ShowErrorBox(program, "Cannot Open File");
         return false;
     }
-    const std::string_view text = std::get<FileBytes>(file).Text();
+    auto start = ReadFileStart(path, std::min<std::uintmax_t>(fileSize, kDemHeaderBytes));
+    if (const auto* error = std::get_if<DemError>(&start)) {
+        ShowErrorBox(program, Message(*error));
+        return false;
+    }
 
     // A good header replaces the terrain's numbers, and the old stores make
     // way before the new one is allocated.
     DemParseSteps steps;
+    // A file larger than memory is refused while the terrain is still there.
+    steps.admit = [fileSize](const DemHeader&) -> std::optional<DemError> {
+        if (platform::memory::CanAllocate(static_cast<std::size_t>(fileSize))) return std::nullopt;
+        return DemError::NotEnoughMemory;
+    };
     steps.headerRead = [&program](const DemHeader& header) {
         SetLegend(program, header.legend);
         program.terrain = header.terrain;
         SetFlybyAltitudeForLoad(program);
-        program.grid.columns = header.columns;
-        program.grid.rows = header.rows;
         FreeTerrain(program);
     };
     steps.profilesStarting = [&program] { ShowStatusLine(program, "    Reading DEM File ...  "); };
+    std::optional<FileBytes> whole;
+    steps.wholeFile = [&]() -> std::variant<std::string_view, DemError> {
+        auto read = ReadFileStart(path, fileSize);
+        if (const auto* error = std::get_if<DemError>(&read)) return *error;
+        whole = std::move(std::get<FileBytes>(read));
+        return whole->Text();
+    };
     const TerrainInfo previous = program.terrain;
-    auto result = ParseUsgsDem(text, previous, steps);
+    auto result = ParseUsgsDem(std::get<FileBytes>(start).Text(), previous, steps);
     if (const auto* error = std::get_if<DemError>(&result)) {
-        ShowErrorBox(program, *error == DemError::NotADemFile ? "Not a DEM file" : "Not Enough Memory");
+        ShowErrorBox(program, Message(*error));
         return false;
     }
     UsgsDem& dem = std::get<UsgsDem>(result);
     program.terrain = dem.header.terrain;
+    program.grid.columns = dem.header.columns;
+    program.grid.rows = dem.header.rows;
     program.grid.demStore = std::move(dem.store);
     program.grid.sourceKind = SourceKind::UsgsDem;
     return true;
