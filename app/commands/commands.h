@@ -49,4 +49,8 @@ void ChooseSceneArea(Program& program, std::int32_t areaFactor);
 // selection starts afresh at the middle of the window.
 void EnterFlybySelection(Program& program);
 
+// "&Center", "&Left", "&Right" (Height and Illum) and "&Blue/Red" (R/B and B/R): the scene of the last
+// preview ray traced in that view; a colour scale that does not suit the view leaves everything as it is.
+void RayTrace(Program& program, ViewMode mode);
+
 }  // namespace vorn
