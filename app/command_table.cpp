@@ -84,6 +84,18 @@ void DispatchCommand(Program& program, int id) {
         case ID_COLOR_OCEAN:
             ChooseColour(program, id);
             break;
+        case ID_RAYTRACE_CENTER:
+            RayTrace(program, ViewMode::Centre);
+            break;
+        case ID_RAYTRACE_LEFT:
+            RayTrace(program, ViewMode::LeftEye);
+            break;
+        case ID_RAYTRACE_RIGHT:
+            RayTrace(program, ViewMode::RightEye);
+            break;
+        case ID_RAYTRACE_BLUERED:
+            RayTrace(program, ViewMode::Anaglyph);
+            break;
         case ID_HELP_WHATNEXT:
             ShowWhatNext(program);
             break;

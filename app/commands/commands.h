@@ -91,5 +91,8 @@ void OpenColourDialog(Program& program);
 
 // ID_PEAK_DIALOG: the peak colour and the snow cover.
 void OpenPeakDialog(Program& program);
+// "&Center", "&Left", "&Right" (Height and Illum) and "&Blue/Red" (R/B and B/R): the scene of the last
+// preview ray traced in that view; a colour scale that does not suit the view leaves everything as it is.
+void RayTrace(Program& program, ViewMode mode);
 
 }  // namespace vorn

@@ -35,7 +35,12 @@ void QtHost::WaitForInput() {
 }
 
 void QtHost::Poll() {
+    // Long loops poll often (a rendering every 32 pixels); a turn of the toolkit's loop costs far more than
+    // that, so it is taken at most every few milliseconds, which is still at once for the person.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPoll_ < kPollInterval) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastPoll_ = std::chrono::steady_clock::now();
 }
 
 int QtHost::ShowMessageBox(const MessageBoxRequest& request) {
@@ -66,7 +71,8 @@ void QtHost::WindowChanged(WindowChange what) {
 
 void QtHost::SurfaceDrawn(const Rect& area) {
     if (main_ == nullptr || area.Empty()) return;
-    main_->Client().repaint(area.left, area.top, area.Width(), area.Height());
+    // Queued, not painted now: the toolkit merges the rows drawn between two polls into one repaint.
+    main_->Client().update(area.left, area.top, area.Width(), area.Height());
 }
 
 }  // namespace platform::qt

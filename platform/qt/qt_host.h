@@ -36,7 +36,9 @@ public:
     void SurfaceDrawn(const Rect& area) override;
 
 private:
+    static constexpr std::chrono::milliseconds kPollInterval{4};
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastPoll_;
     Window* window_ = nullptr;
     std::unique_ptr<HostWindow> main_;
     // Declared after the main window that owns them, so they go first.
