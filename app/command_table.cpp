@@ -46,6 +46,9 @@ void DispatchCommand(Program& program, int id) {
         case ID_OPERATION_FLYBYMAP:
             EnterFlybySelection(program);
             break;
+        case ID_OPERATION_FLYBYPREVIEW:
+            FlybyPreview(program);
+            break;
         case ID_HELP_WHATNEXT:
             ShowWhatNext(program);
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/program.h"
@@ -48,5 +49,13 @@ void ChooseSceneArea(Program& program, std::int32_t areaFactor);
 // path the rectangle goes back to where the path starts; otherwise the
 // selection starts afresh at the middle of the window.
 void EnterFlybySelection(Program& program);
+
+// The first check the flyby values fail, as its message; nothing when they pass.
+std::optional<std::string_view> FlybyParameterProblem(const FlybyParameters& flyby,
+                                                      const TerrainInfo& terrain);
+
+// "Flyby &Preview": checks the path, asks for the flyby values until they
+// pass or the person cancels, and has the wireframe of the current frame drawn.
+void FlybyPreview(Program& program);
 
 }  // namespace vorn
