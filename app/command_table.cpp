@@ -43,6 +43,12 @@ void DispatchCommand(Program& program, int id) {
         case ID_SHOW_MAP:
             ShowOverheadMap(program);
             break;
+        case ID_OPERATION_WIREFRAME:
+            WireframePreview(program);
+            break;
+        case ID_DRAW_WIREFRAME:
+            DrawWireframeScene(program);
+            break;
         case ID_OPERATION_FLYBYMAP:
             EnterFlybySelection(program);
             break;

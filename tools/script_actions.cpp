@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "app/main_window.h"
 #include "platform/image_file.h"
+#include "render/mesh_text.h"
 #include "resources/command_ids.h"
 
 namespace vorn {
@@ -174,6 +176,7 @@ void ScriptSession::Perform(const ScriptLine& line) {
     if (verb == "print") return Print(line);
     if (verb == "save-window") return SaveWindow(line);
     if (verb == "save-grid") return SaveGrid(line);
+    if (verb == "save-mesh") return SaveMesh(line);
     if (verb == "quit") return Quit();
     throw ScriptError("line " + std::to_string(line.number) + ": unknown action '" + verb + "'");
 }
@@ -272,6 +275,13 @@ std::string FlybyLine(const Program& program) {
     return line;
 }
 
+// "scene VIEWMODE COLOURSCALE PROJECTION FRONTFACE", the numbers as the program keeps them.
+std::string SceneLine(const Program& program) {
+    return "scene " + std::to_string(static_cast<int>(program.viewMode)) + " " +
+           std::to_string(program.projection.colourScale) + " " +
+           std::to_string(program.projection.projection) + " " + std::to_string(program.frontFaceColour);
+}
+
 }  // namespace
 
 void ScriptSession::Command(const ScriptLine& line) {
@@ -366,6 +376,8 @@ void ScriptSession::Print(const ScriptLine& line) {
         Say(SelectionLine(*program_));
     } else if (what == "flyby") {
         Say(FlybyLine(*program_));
+    } else if (what == "scene") {
+        Say(SceneLine(*program_));
     } else if (what == "client") {
         Say("client " + std::to_string(program_->mainWindow.clientWidth) + " " +
             std::to_string(program_->mainWindow.clientHeight));
@@ -413,6 +425,24 @@ void ScriptSession::SaveGrid(const ScriptLine& line) {
     if (!file)
         throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + ScriptWord(line, 1));
     Say("grid " + std::to_string(columns) + " " + std::to_string(rows));
+}
+
+void ScriptSession::SaveMesh(const ScriptLine& line) {
+    const std::string& path = ScriptWord(line, 1);
+    if (!program_->sceneMesh) {
+        Say("mesh none");
+        return;
+    }
+    // Composed first, so that a mesh the writer refuses leaves no file behind.
+    std::ostringstream text;
+    if (!WriteMeshText(text, *program_->sceneMesh)) {
+        Say("mesh none");
+        return;
+    }
+    std::ofstream file(path, std::ios::binary);
+    file << text.str();
+    if (!file.flush()) throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
+    Say("mesh " + std::to_string(program_->sceneMesh->run.samplesPerSide));
 }
 
 void ScriptSession::Quit() {

@@ -48,6 +48,7 @@ private:
     void Print(const ScriptLine& line);
     void SaveWindow(const ScriptLine& line);
     void SaveGrid(const ScriptLine& line);
+    void SaveMesh(const ScriptLine& line);
     void Quit();
     void Say(const std::string& text);
 

@@ -61,12 +61,16 @@ what the program shows. Lines:
   print menus|stage|title|client      print the state
   print selection                     "selection X Y AZIMUTH AREA marker X Y valid 0|1":
                                       the scene rectangle and the flyby marker
+  print scene                         "scene VIEWMODE COLOURSCALE PROJECTION FRONTFACE",
+                                      the numbers as the program keeps them
   print palette map|scene|redBlue|blueRed|current
                                       one line per entry: INDEX R G B
   save-window PATH                    the client area as PNG (BMP if PATH ends in .bmp)
   save-window scale PATH              the Scale window's picture, the same way
   save-grid PATH                      the heights, north row first, int16 little-endian;
                                       prints "grid COLUMNS ROWS"
+  save-mesh PATH                      the mesh of the last preview as text; prints "mesh N",
+                                      or "mesh none" and writes nothing without a mesh
   quit                                close the window as the close box does
 
 Answers (file, dialog, box) may stand before the action that needs them or
@@ -75,7 +79,8 @@ right after it. Transcript lines:
   title "TEXT", file-dialog "TITLE" "PATH"|cancel,
   dialog IDD_NAME "TITLE" ID="TEXT" ... checked=ID,..., dialog IDD_NAME unanswered,
   menu ID_NAME|POPUP_PATH ENABLED|GRAYED [CHECKED], greyed ID_NAME,
-  stage N, client W H, selection ..., grid COLUMNS ROWS, exit CODE
+  stage N, client W H, selection ..., grid COLUMNS ROWS,
+  scene ..., mesh N|none, exit CODE
 )";
 }
 

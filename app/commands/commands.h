@@ -58,4 +58,12 @@ std::optional<std::string_view> FlybyParameterProblem(const FlybyParameters& fly
 // pass or the person cancels, and has the wireframe of the current frame drawn.
 void FlybyPreview(Program& program);
 
+// "&Wireframe Preview": the projection parameters, the window sized to the
+// projection, and the wireframe drawn again unless nothing that matters changed.
+void WireframePreview(Program& program);
+
+// ID_DRAW_WIREFRAME: builds the scene mesh under the scene rectangle and
+// draws it as a wireframe into the scene images and the window.
+void DrawWireframeScene(Program& program);
+
 }  // namespace vorn

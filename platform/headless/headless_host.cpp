@@ -1,5 +1,7 @@
 #include "platform/headless/headless_host.h"
 
+#include <algorithm>
+
 #include "platform/window.h"
 
 namespace platform::headless {
@@ -39,7 +41,10 @@ std::string DescribeDialog(const Dialog& dialog) {
                 break;
             case ControlKind::Slider:
             case ControlKind::ScrollBar:
-                line.append(" ").append(std::to_string(control.id)).append("=").append(std::to_string(state->position));
+                line.append(" ")
+                    .append(std::to_string(control.id))
+                    .append("=")
+                    .append(std::to_string(state->position));
                 break;
             case ControlKind::RadioButton:
             case ControlKind::CheckBox:
@@ -67,10 +72,23 @@ std::uint32_t HeadlessHost::Milliseconds() {
 }
 
 void HeadlessHost::Attach(Window& window) {
-    window_ = &window;
     window.SetPlacement({0, 0, screen_.width, screen_.height});
     window.ClientSurface().Resize(screen_.width - kScrollBar, screen_.height - kCaptionAndMenu - kScrollBar,
                                   kWhiteSlot);
+    window_ = &window;
+}
+
+void HeadlessHost::PlaceWindow() {
+    // The frame keeps its caption, menu and the scroll bars on show; the rest is client area. An
+    // unchanged client size sends no size message.
+    const Rect& placement = window_->Placement();
+    const int width =
+        placement.Width() - (window_->ScrollState(ScrollBar::Vertical).visible ? kScrollBar : 0);
+    const int height = placement.Height() - kCaptionAndMenu -
+                       (window_->ScrollState(ScrollBar::Horizontal).visible ? kScrollBar : 0);
+    const Size client{std::max(width, 0), std::max(height, 0)};
+    if (client.width == window_->ClientSize().width && client.height == window_->ClientSize().height) return;
+    window_->Resize(client, SIZE_RESTORED);
 }
 
 void HeadlessHost::WaitForInput() {
@@ -112,7 +130,8 @@ std::optional<ChosenFile> HeadlessHost::ChooseFile(FileDialogKind, const FileDia
         answer = std::move(files_.front());
         files_.pop_front();
     }
-    Record("file-dialog " + Quote(request.title) + " " + (answer ? Quote(answer->path) : std::string("cancel")));
+    Record("file-dialog " + Quote(request.title) + " " +
+           (answer ? Quote(answer->path) : std::string("cancel")));
     return answer;
 }
 
@@ -150,7 +169,9 @@ void HeadlessHost::RunModal(Dialog& dialog) {
 }
 
 void HeadlessHost::WindowChanged(WindowChange what) {
-    if (what == WindowChange::Title && window_ != nullptr) Record("title " + Quote(window_->Title()));
+    if (window_ == nullptr) return;
+    if (what == WindowChange::Title) Record("title " + Quote(window_->Title()));
+    if (what == WindowChange::Placement && window_->Exists()) PlaceWindow();
 }
 
 }  // namespace platform::headless

@@ -77,6 +77,8 @@ public:
     void SurfaceDrawn(const Rect&) override {}
 
 private:
+    // A new placement: the client area becomes what the frame leaves inside it.
+    void PlaceWindow();
     std::optional<DialogAnswer> TakeDialogAnswer(const std::string& templateName);
     void Perform(Dialog& dialog, const DialogAnswer& answer);
 

@@ -287,6 +287,27 @@ TEST_F(QtHostTest, ClientAreaShowsTheSurfaceThroughTheSystemPalette) {
     EXPECT_EQ(client->grab().toImage().pixelColor(5, 5), QColor(0, 0, 200));
 }
 
+TEST_F(QtHostTest, APlacementSizesTheFrameAndTheClientFollows) {
+    // A maximised window is restored and takes the placement as its outer frame; the client area is
+    // what the frame leaves, and the program hears of it through a size message.
+    MainWindow()->showMaximized();
+    DispatchPending();
+    for (const Rect placement : {Rect{272, 204, 752, 564}, Rect{192, 144, 832, 624}}) {
+        window_->SetPlacement(placement);
+        host_.Poll();
+        DispatchPending();
+        EXPECT_FALSE(MainWindow()->isMaximized());
+        const QRect frame = MainWindow()->frameGeometry();
+        EXPECT_EQ(frame.width(), placement.Width());
+        EXPECT_EQ(frame.height(), placement.Height());
+        auto* client = MainWindow()->findChild<QWidget*>(QStringLiteral("client"));
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(window_->ClientSize().width, client->width());
+        EXPECT_EQ(window_->ClientSize().height, client->height());
+        EXPECT_LT(client->height(), placement.Height());  // the menu bar takes its room
+    }
+}
+
 TEST_F(QtHostTest, CloseBoxHonoursTheCloseItemAndExitEndsTheLoop) {
     window_->EnableClose(MenuState::Grayed);
     MainWindow()->close();

@@ -1,0 +1,181 @@
+#include "app/dialogs/projection_dialog.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "platform/message.h"
+#include "resources/resources.h"
+
+namespace vorn {
+
+namespace {
+
+using platform::Dialog;
+using platform::Message;
+
+constexpr int kLegendEdit = 102;
+constexpr int kTiltEdit = 104;
+constexpr int kVertMagEdit = 106;
+constexpr int kAzimuthEdit = 108;
+constexpr int kElevationEdit = 109;
+constexpr int kVertShiftEdit = 122;
+constexpr int kSeaLevelEdit = 124;
+constexpr int kOkButton = 117;
+constexpr int kCancelButton = 116;
+
+// The degree-to-radian divisor: the float nearest to 180 / pi.
+constexpr float kDegreesPerRadian = 57.29578f;
+
+// The signed edits and the fields they fill.
+struct IntegerEdit {
+    int id;
+    std::int32_t ProjectionParameters::*field;
+};
+
+constexpr IntegerEdit kIntegerEdits[] = {
+    {kTiltEdit, &ProjectionParameters::tiltDegrees},
+    {kVertMagEdit, &ProjectionParameters::vertMagPercent},
+    {kAzimuthEdit, &ProjectionParameters::illumAzimuthDegrees},
+    {kElevationEdit, &ProjectionParameters::illumElevationDegrees},
+    {kVertShiftEdit, &ProjectionParameters::vertShiftLines},
+};
+
+// Each radio group, addressed by its first and last id, and its field.
+struct RadioGroup {
+    int first;
+    int last;
+    int ProjectionParameters::*field;
+};
+
+constexpr RadioGroup kRadioGroups[] = {
+    {kHeightScale, kBlueRedScale, &ProjectionParameters::colourScale},
+    {kForeground, kBackground, &ProjectionParameters::projection},
+    {kMountainAndPlain, kIslandAndOcean, &ProjectionParameters::terrainView},
+    {kSize480x360, kSize800x600, &ProjectionParameters::projectionSize},
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+class ProjectionEditor {
+public:
+    ProjectionEditor(ProjectionParameters& parameters, platform::Point position)
+        : parameters_(&parameters), position_(position) {}
+
+    bool operator()(Dialog& dialog, const Message& message) {
+        if (message.id == platform::WM_INITDIALOG) {
+            Initialise(dialog);
+            return true;
+        }
+        if (message.id == platform::WM_COMMAND) return Command(dialog, platform::LOWORD(message.wParam));
+        return false;
+    }
+
+private:
+    void Initialise(Dialog& dialog) {
+        working_ = *parameters_;
+        dialog.screenPosition = position_;
+        dialog.SetItemText(kLegendEdit, working_.legend);
+        for (const IntegerEdit& edit : kIntegerEdits)
+            dialog.SetItemText(edit.id, std::to_string(working_.*edit.field));
+        dialog.SetItemText(kSeaLevelEdit, std::to_string(static_cast<std::uint32_t>(working_.seaLevel)));
+        for (const RadioGroup& group : kRadioGroups) {
+            dialog.CheckRadioButton(group.first, group.last, working_.*group.field);
+        }
+    }
+
+    bool Command(Dialog& dialog, int id) {
+        if (id == kOkButton || id == platform::IDOK) {
+            Confirm(dialog);
+            return true;
+        }
+        if (id == kCancelButton || id == platform::IDCANCEL) {
+            dialog.End(0);
+            return true;
+        }
+        // The presets only change the edit; the stored tilt follows on OK.
+        if (id == kForeground || id == kBackground) {
+            working_.projection = id;
+            dialog.CheckRadioButton(kForeground, kBackground, id);
+            dialog.SetItemText(kTiltEdit, id == kForeground ? "26" : "16");
+            return true;
+        }
+        const platform::ControlTemplate* control = dialog.Template().Control(id);
+        if (control == nullptr || control->kind != platform::ControlKind::RadioButton) return false;
+        for (const RadioGroup& group : kRadioGroups) {
+            if (id < group.first || id > group.last) continue;
+            working_.*group.field = id;
+            dialog.CheckRadioButton(group.first, group.last, id);
+            return true;
+        }
+        return false;
+    }
+
+    void Confirm(Dialog& dialog) {
+        ProjectionParameters& stored = *parameters_;
+        stored.legend = dialog.ItemText(kLegendEdit).substr(0, kLegendCapacity);
+        for (const IntegerEdit& edit : kIntegerEdits) {
+            stored.*edit.field = LeadingIntegerOfFive(dialog.ItemText(edit.id));
+        }
+        stored.illumAzimuthRadians = static_cast<float>(stored.illumAzimuthDegrees) / kDegreesPerRadian;
+        stored.illumElevationRadians = static_cast<float>(stored.illumElevationDegrees) / kDegreesPerRadian;
+        for (const RadioGroup& group : kRadioGroups) stored.*group.field = working_.*group.field;
+        stored.seaLevel = UnsignedFromText(dialog.ItemText(kSeaLevelEdit));
+        dialog.End(1);
+    }
+
+    ProjectionParameters* parameters_;
+    platform::Point position_;
+    ProjectionParameters working_;
+};
+
+platform::Point CentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main) {
+    const int width = source.bounds.Width() * main.charWidth / 4;
+    const int height = source.bounds.Height() * main.charHeight / 8;
+    return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};
+}
+
+}  // namespace
+
+std::int32_t LeadingIntegerOfFive(std::string_view text) {
+    text = text.substr(0, 5);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // At most five digits: no overflow is possible.
+    std::int32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::int32_t UnsignedFromText(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return 0;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return 0;
+    return value;
+}
+
+platform::Dialog::Procedure ProjectionDialogProcedure(ProjectionParameters& parameters,
+                                                      platform::Point position) {
+    return ProjectionEditor(parameters, position);
+}
+
+bool ShowProjectionDialog(Program& program) {
+    const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG5");
+    const platform::Point position = CentredOnScreen(source, program.mainWindow);
+    return program.window.DialogBox(source, ProjectionDialogProcedure(program.projection, position)) == 1;
+}
+
+}  // namespace vorn
