@@ -262,8 +262,6 @@ TEST(FlybyNumbers, LongConversionLikeTheStandardOne) {
     EXPECT_EQ(LongEditValue("12345678", 7), 1234567);
     EXPECT_EQ(LongEditValue("99999999999", 20), 2147483647);
     EXPECT_EQ(LongEditValue("-99999999999", 20), -2147483647 - 1);
-    EXPECT_EQ(UnsignedEditValue("-0"), 0);
-    EXPECT_EQ(UnsignedEditValue("4294967295"), -1);
 }
 
 // The words of the transcript line that starts with `head`.

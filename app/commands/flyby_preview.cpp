@@ -4,6 +4,8 @@
 #include "app/commands/commands.h"
 #include "app/dialogs/flyby_dialog.h"
 #include "app/present_scene.h"
+#include "app/preview_change.h"
+#include "app/size_window.h"
 #include "app/ui_services.h"
 #include "resources/command_ids.h"
 
@@ -11,54 +13,24 @@ namespace vorn {
 
 namespace {
 
-// The view and palette a flyby of this colour scale is drawn with.
-void ChooseFlybyView(Program& program) {
-    const int scale = program.projection.colourScale;
-    const bool anaglyph = scale == kRedBlueScale || scale == kBlueRedScale;
-    program.viewMode = anaglyph ? ViewMode::Anaglyph : ViewMode::Centre;
-    if (!program.palettes) return;
-    program.palettes->current = scale == kBlueRedScale   ? PaletteId::BlueRed
-                                : scale == kRedBlueScale ? PaletteId::RedBlue
-                                                         : PaletteId::Scene;
+// What the preview is built with: the scene values and the flyby's own three.
+PreviewSnapshot FlybySnapshotOf(const Program& program) {
+    PreviewSnapshot wanted = SnapshotOf(program.projection);
+    wanted.altitude = program.flyby.altitude;
+    wanted.frameCount = program.flyby.frameCount;
+    wanted.currentFrame = program.flyby.currentFrame;
+    return wanted;
 }
 
-// The front faces of an anaglyph must not take either eye's colour.
-std::int32_t FlybyFrontFaceColour(const ProjectionParameters& p) {
-    if (p.colourScale == kHeightScale || p.colourScale == kIllumScale) return 1;
-    return p.terrainView == kIslandAndOcean ? 60 : 120;
-}
-
-bool SceneFieldsUnchanged(const Program& program) {
-    const ProjectionParameters& p = program.projection;
-    const PreviewSnapshot& s = program.previewSnapshot;
-    return p.tiltDegrees == s.tiltDegrees && p.vertMagPercent == s.vertMagPercent &&
-           p.vertShiftLines == s.vertShiftLines && p.illumAzimuthRadians == s.illumAzimuthRadians &&
-           p.illumElevationRadians == s.illumElevationRadians && p.terrainView == s.terrainView &&
-           program.viewMode == s.viewMode && p.seaLevel == s.seaLevel;
-}
-
-bool FlybyFieldsUnchanged(const Program& program) {
-    const PreviewSnapshot& s = program.previewSnapshot;
-    return program.flyby.altitude == s.altitude && program.flyby.frameCount == s.frameCount &&
-           program.flyby.currentFrame == s.currentFrame;
-}
-
-void TakeSnapshot(Program& program) {
-    const ProjectionParameters& p = program.projection;
-    PreviewSnapshot& s = program.previewSnapshot;
-    s.tiltDegrees = p.tiltDegrees;
-    s.vertMagPercent = p.vertMagPercent;
-    s.vertShiftLines = p.vertShiftLines;
-    s.illumAzimuthRadians = p.illumAzimuthRadians;
-    s.illumElevationRadians = p.illumElevationRadians;
-    s.terrainView = p.terrainView;
-    s.projection = p.projection;
-    s.seaLevel = p.seaLevel;
-    s.projectionSize = p.projectionSize;
-    s.viewMode = program.viewMode;
-    s.altitude = program.flyby.altitude;
-    s.frameCount = program.flyby.frameCount;
-    s.currentFrame = program.flyby.currentFrame;
+// Everything but the frame size equals the last preview's values.
+bool OnlyFrameSizeChanged(const PreviewSnapshot& wanted, const PreviewSnapshot& last) {
+    return wanted.projectionSize != last.projectionSize && wanted.tiltDegrees == last.tiltDegrees &&
+           wanted.vertMagPercent == last.vertMagPercent && wanted.vertShiftLines == last.vertShiftLines &&
+           wanted.illumAzimuthRadians == last.illumAzimuthRadians &&
+           wanted.illumElevationRadians == last.illumElevationRadians &&
+           wanted.terrainView == last.terrainView && wanted.projection == last.projection &&
+           wanted.seaLevel == last.seaLevel && wanted.altitude == last.altitude &&
+           wanted.frameCount == last.frameCount && wanted.currentFrame == last.currentFrame;
 }
 
 // The scene's own checks; a failure goes back to the scene's dialog.
@@ -97,25 +69,30 @@ void FlybyPreview(Program& program) {
         ShowErrorBox(program, "Not Enough Memory");
         return;
     }
+    // The scene's third size has no flyby counterpart and leaves the window as it is.
+    const int frameSize = program.projection.projectionSize;
+    if (frameSize == kSize480x360 || frameSize == kSize640x480) {
+        const platform::Size size = ProjectionWindowSize(frameSize);
+        SizeWindowToProjection(program, size.width, size.height);
+    }
     program.flybyPath.active = true;
     // The window repaints under the closed dialog, which computes the path for the new frame count.
     program.window.Invalidate(false);
     PumpMessages(program);
-    ChooseFlybyView(program);
 
-    const bool sceneSame = SceneFieldsUnchanged(program);
-    const bool flybySame = FlybyFieldsUnchanged(program);
-    const bool sizeSame = program.projection.projectionSize == program.previewSnapshot.projectionSize;
-    if (!program.clientResized && program.stage != ProgramStage::OverheadMap && !program.sceneIncomplete &&
-        sceneSame && flybySame && sizeSame) {
-        PresentScene(program, program.window.ClientSurface());
-        program.window.ShowDrawing(program.window.ClientSurface().Bounds());
+    const ColourScaleView view = ViewForColourScale(program.projection.colourScale);
+    program.viewMode = view.anaglyph ? ViewMode::Anaglyph : ViewMode::Centre;
+    if (program.palettes) program.palettes->current = view.palette;
+
+    const PreviewSnapshot wanted = FlybySnapshotOf(program);
+    if (PreviewUnchanged(program, wanted, program.viewMode)) {
+        platform::Surface& client = program.window.ClientSurface();
+        PresentScene(program, client);
+        program.window.ShowDrawing(client.Bounds());
         return;
     }
-    const bool onlyFrameSizeChanged = sceneSame && flybySame && !sizeSame;
-    TakeSnapshot(program);
-    program.clientResized = false;
-    program.frontFaceColour = FlybyFrontFaceColour(program.projection);
+    const bool onlyFrameSizeChanged = OnlyFrameSizeChanged(wanted, program.previewSnapshot);
+    RecordPreview(program, wanted);
     if (const auto problem = SceneValueProblem(program.projection, onlyFrameSizeChanged)) {
         ShowErrorBox(program, *problem);
         SendCommand(program, ID_OPERATION_WIREFRAME);

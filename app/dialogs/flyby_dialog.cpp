@@ -1,10 +1,10 @@
 #include "app/dialogs/flyby_dialog.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <string>
 
+#include "app/dialogs/projection_dialog.h"
 #include "platform/message.h"
 #include "resources/resources.h"
 
@@ -140,10 +140,10 @@ private:
         p.projectionSize = working_.frameSize;
         flyby_->resolution = working_.resolution;
         p.projection = kFlybyCamera;
-        p.tiltDegrees = UnsignedEditValue(dialog.ItemText(kTiltEdit));
-        flyby_->frameCount = UnsignedEditValue(dialog.ItemText(kFrameCountEdit));
-        p.seaLevel = UnsignedEditValue(dialog.ItemText(kSeaLevelEdit));
-        flyby_->currentFrame = UnsignedEditValue(dialog.ItemText(kCurrentFrameEdit));
+        p.tiltDegrees = UnsignedFromText(dialog.ItemText(kTiltEdit));
+        flyby_->frameCount = UnsignedFromText(dialog.ItemText(kFrameCountEdit));
+        p.seaLevel = UnsignedFromText(dialog.ItemText(kSeaLevelEdit));
+        flyby_->currentFrame = UnsignedFromText(dialog.ItemText(kCurrentFrameEdit));
     }
 
     ProjectionParameters* projection_;
@@ -176,16 +176,6 @@ std::int32_t LongEditValue(std::string_view text, std::size_t width) {
     }
     if (negative) return static_cast<std::int32_t>(-value);
     return static_cast<std::int32_t>(std::min<std::int64_t>(value, kLimit - 1));
-}
-
-std::int32_t UnsignedEditValue(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    if (text.empty() || text.front() == '-' || text.front() == '+') return 0;
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return 0;
-    return static_cast<std::int32_t>(value);
 }
 
 std::int32_t FirstFlybyTilt(SourceKind source) {

@@ -20,9 +20,6 @@ inline constexpr int kFlybyDialogCancel = 116;
 // `width` characters count; a value beyond 32 bits stops at the nearest limit.
 std::int32_t LongEditValue(std::string_view text, std::size_t width);
 
-// A plain unsigned number; anything else, a minus sign included, gives 0.
-std::int32_t UnsignedEditValue(std::string_view text);
-
 // The tilt the flyby dialog opens with: charts look flatter from the air.
 std::int32_t FirstFlybyTilt(SourceKind source);
 
