@@ -55,6 +55,24 @@ void DispatchCommand(Program& program, int id) {
         case ID_OPERATION_FLYBYPREVIEW:
             FlybyPreview(program);
             break;
+        case ID_RAYTRACE_CENTER:
+            RayTrace(program, ViewMode::Centre);
+            break;
+        case ID_RAYTRACE_LEFT:
+            RayTrace(program, ViewMode::LeftEye);
+            break;
+        case ID_RAYTRACE_RIGHT:
+            RayTrace(program, ViewMode::RightEye);
+            break;
+        case ID_RAYTRACE_BLUERED:
+            RayTrace(program, ViewMode::Anaglyph);
+            break;
+        case ID_FLYBY_SINGLEFRAME:
+            FlybySingleFrame(program);
+            break;
+        case ID_FLYBY_ENTIREPATH:
+            FlybyEntirePath(program);
+            break;
         case ID_HELP_WHATNEXT:
             ShowWhatNext(program);
             break;

@@ -13,7 +13,6 @@
 #include "render/projection_parameters.h"
 #include "render/scene_mesh.h"
 #include "render/scene_renderer.h"
-#include "render/work_lists.h"
 #include "terrain/elevation_grid.h"
 #include "terrain/matrix_format.h"
 #include "terrain/open_file.h"
@@ -97,8 +96,7 @@ struct Program {
     std::int32_t frontFaceColour = 1;
     std::optional<SceneMesh> sceneMesh;  // the mesh of the last preview
     SceneShaders sceneShaders;
-    RenderWorkLists workLists;
-    SceneWorkLists sceneWorkLists;
+    std::optional<SceneWorkLists> sceneWorkLists;  // made with the window
 
     FlybyParameters flyby;
 };

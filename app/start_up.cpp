@@ -44,17 +44,10 @@ bool CreateSceneImages(Program& program) {
     images.right = platform::Surface::Create(width, height);
     if (!images.right) return false;
     images.left = platform::Surface::Create(width, height);
-    return images.left.has_value();
-}
-
-bool AllocateWorkLists(Program& program) {
-    RenderWorkLists& lists = program.workLists;
-    lists.rowList = platform::Block<std::byte>::Allocate(kSampleCount * kSampleCount * kListRecordBytes);
-    if (!lists.rowList) return false;
-    lists.pixelList = platform::Block<std::byte>::Allocate(kSampleCount * kListRecordBytes);
-    if (!lists.pixelList) return false;
-    lists.hitRecord = platform::Block<std::byte>::Allocate(kSampleCount * kListRecordBytes);
-    return lists.hitRecord.has_value();
+    if (!images.left) return false;
+    // The renderer sizes its lists for each mesh as it renders; they are kept from one picture to the next.
+    program.sceneWorkLists.emplace();
+    return true;
 }
 
 }  // namespace
@@ -72,7 +65,7 @@ void StartUp(Program& program) {
     program.mainWindow.whitePen = program.window.NearestSlot({255, 255, 255});
     program.mainWindow.blackPen = program.window.NearestSlot({0, 0, 0});
 
-    if (!CreateSceneImages(program) || !AllocateWorkLists(program)) {
+    if (!CreateSceneImages(program)) {
         ShowErrorBox(program, "Not Enough Memory");
         // Releasing in reverse order what exists is the whole shut-down; it also posts the quit message.
         ShutDown(program);
@@ -82,10 +75,7 @@ void StartUp(Program& program) {
 }
 
 void ShutDown(Program& program) {
-    RenderWorkLists& lists = program.workLists;
-    lists.hitRecord.reset();
-    lists.pixelList.reset();
-    lists.rowList.reset();
+    program.sceneWorkLists.reset();
     program.sceneImage.left.reset();
     program.sceneImage.right.reset();
     program.sceneImage.strip.reset();

@@ -28,9 +28,7 @@ TEST(StartUp, CreatesTheScreenSizedImagesAndWorkLists) {
     EXPECT_EQ(program.sceneImage.right->Height(), 600);
     EXPECT_EQ(program.sceneImage.strip->Width(), 800);
     EXPECT_EQ(program.sceneImage.strip->Height(), 4);
-    EXPECT_EQ(program.workLists.rowList->size(), 256u * 256u * 16u);
-    EXPECT_EQ(program.workLists.pixelList->size(), 256u * 16u);
-    EXPECT_EQ(program.workLists.hitRecord->size(), 256u * 16u);
+    EXPECT_TRUE(program.sceneWorkLists.has_value());
     EXPECT_TRUE(program.palettes.has_value());
     EXPECT_EQ(program.stage, ProgramStage::None);
     EXPECT_EQ(running.window->Title(), "Vorn");
@@ -108,7 +106,7 @@ TEST(StartUp, AnImageThatCannotBeMadeEndsTheProgramWithNotEnoughMemory) {
         EXPECT_EQ(running.window->QuitCode(), 0);
         const Program& program = *running.program;
         EXPECT_FALSE(program.sceneImage.left || program.sceneImage.right || program.sceneImage.strip);
-        EXPECT_FALSE(program.workLists.rowList || program.workLists.pixelList || program.workLists.hitRecord);
+        EXPECT_FALSE(program.sceneWorkLists.has_value());
         EXPECT_FALSE(program.palettes.has_value());
     }
     EXPECT_EQ(platform::memory::LiveBytes(), 0u);
@@ -133,7 +131,7 @@ TEST(ShutDown, ExitReleasesEverythingAndQuits) {
         EXPECT_FALSE(running.window->Exists());
         EXPECT_EQ(running.window->QuitCode(), 0);
         const Program& program = *running.program;
-        EXPECT_FALSE(program.sceneImage.left || program.workLists.rowList || program.palettes);
+        EXPECT_FALSE(program.sceneImage.left || program.sceneWorkLists || program.palettes);
         EXPECT_FALSE(program.grid.demStore || program.mapView.bitmap);
     }
     EXPECT_EQ(platform::memory::LiveBytes(), before);

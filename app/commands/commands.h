@@ -66,4 +66,15 @@ void WireframePreview(Program& program);
 // draws it as a wireframe into the scene images and the window.
 void DrawWireframeScene(Program& program);
 
+// "&Center", "&Left", "&Right" (Height and Illum) and "&Blue/Red" (R/B and B/R): the scene of the last
+// preview ray traced in that view; a colour scale that does not suit the view leaves everything as it is.
+void RayTrace(Program& program, ViewMode mode);
+
+// "Single &Frame": ray-traces the frame the last flyby preview built.
+void FlybySingleFrame(Program& program);
+
+// "Entire &Path ": asks for a flyby file and ray-traces every frame of the
+// path into it, until the last frame or Stop Operation.
+void FlybyEntirePath(Program& program);
+
 }  // namespace vorn
