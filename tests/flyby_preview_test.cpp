@@ -8,10 +8,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/commands/commands.h"
 #include "app/dialogs/flyby_dialog.h"
+#include "flyby/flyby_file.h"
 #include "platform/dialog.h"
 #include "program_fixture.h"
 #include "resources/command_ids.h"
@@ -296,9 +298,15 @@ TEST(FlybyPreviewScript, FlybyMapThenPreviewThroughTheDialog) {
                                                           "command ID_FILE_OPEN\n"
                                                           "command ID_OPERATION_FLYBYMAP\n"
                                                           "print flyby\n"
-                                                          "dialog IDD_DIALOG6 104=1000 114=3 117\n"
+                                                          "dialog IDD_DIALOG6 104=1000 113=3 114=3 117\n"
                                                           "command ID_OPERATION_FLYBYPREVIEW\n"
                                                           "print flyby\n"
+                                                          "file " +
+                                                          (folder.Path() / "path.fly").string() +
+                                                          "\n"
+                                                          "command ID_FLYBY_ENTIREPATH\n"
+                                                          "print flyby\n"
+                                                          "print stage\n"
                                                           "quit\n");
     // Frame, frames, altitude (half of 50 spacings of 30 m after the load), resolution, start heading;
     // then start, marker, valid, map origin and scroll.
@@ -311,8 +319,18 @@ TEST(FlybyPreviewScript, FlybyMapThenPreviewThroughTheDialog) {
     const std::vector<std::string> previewed = LineWords(transcript, 1, "flyby ");
     ASSERT_EQ(previewed.size(), 15u) << transcript;
     EXPECT_EQ(std::vector<std::string>(previewed.begin(), previewed.begin() + 4),
-              (std::vector<std::string>{"flyby", "3", "50", "1000"}));
+              (std::vector<std::string>{"flyby", "3", "3", "1000"}));
     EXPECT_EQ(transcript.find("box "), std::string::npos) << transcript;
+
+    // Entire Path renders frames 1 to 3 into the chosen file and ends on the last one.
+    EXPECT_EQ(LineWords(transcript, 2, "flyby ").at(1), "3");
+    EXPECT_NE(transcript.find("stage 3"), std::string::npos) << transcript;
+    auto loaded = LoadFlybyFile(folder.Path() / "path.fly");
+    ASSERT_TRUE(std::holds_alternative<FlybyFile>(loaded));
+    const FlybyFile& file = std::get<FlybyFile>(loaded);
+    EXPECT_EQ(file.Header().frameCount, 3);
+    EXPECT_EQ(file.Header().width % 4, 0);
+    for (int k = 1; k <= 3; ++k) EXPECT_GT(file.FrameSize(k), 0u) << k;
 }
 
 }  // namespace
