@@ -84,6 +84,9 @@ void DispatchCommand(Program& program, int id) {
         case ID_COLOR_OCEAN:
             ChooseColour(program, id);
             break;
+        case ID_OPERATION_FLYBYPREVIEW:
+            FlybyPreview(program);
+            break;
         case ID_RAYTRACE_CENTER:
             RayTrace(program, ViewMode::Centre);
             break;
@@ -95,6 +98,12 @@ void DispatchCommand(Program& program, int id) {
             break;
         case ID_RAYTRACE_BLUERED:
             RayTrace(program, ViewMode::Anaglyph);
+            break;
+        case ID_FLYBY_SINGLEFRAME:
+            FlybySingleFrame(program);
+            break;
+        case ID_FLYBY_ENTIREPATH:
+            FlybyEntirePath(program);
             break;
         case ID_HELP_WHATNEXT:
             ShowWhatNext(program);

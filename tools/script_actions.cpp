@@ -263,6 +263,28 @@ std::string SelectionLine(const Program& program) {
            (program.flybyPath.valid ? "1" : "0");
 }
 
+// "flyby FRAME FRAMES ALTITUDE RESOLUTION H0 SX SY EX EY VALID ORIGINX ORIGINY SCROLLX SCROLLY":
+// everything the camera of a flyby frame is made from.
+std::string FlybyLine(const Program& program) {
+    char heading[32];
+    const auto written = std::to_chars(heading, heading + sizeof heading, program.flybyPath.startAzimuth);
+    const FlybyParameters& flyby = program.flyby;
+    const Point start = program.selection.previousCentre;
+    const Point end = program.flybyPath.marker;
+    const MapView& map = program.mapView;
+    std::string line = "flyby";
+    for (const std::int32_t value :
+         {flyby.currentFrame, flyby.frameCount, flyby.altitude, flyby.resolution}) {
+        line += " " + std::to_string(value);
+    }
+    line += " " + std::string(heading, written.ptr);
+    for (const std::int32_t value : {start.x, start.y, end.x, end.y, program.flybyPath.valid ? 1 : 0,
+                                     map.originX, map.originY, map.scrollX, map.scrollY}) {
+        line += " " + std::to_string(value);
+    }
+    return line;
+}
+
 // "scene VIEWMODE COLOURSCALE PROJECTION FRONTFACE", the numbers as the program keeps them.
 std::string SceneLine(const Program& program) {
     return "scene " + std::to_string(static_cast<int>(program.viewMode)) + " " +
@@ -381,6 +403,8 @@ void ScriptSession::Print(const ScriptLine& line) {
         PrintPalette(NamedPalette(*program_->palettes, line), out_);
     } else if (what == "selection") {
         Say(SelectionLine(*program_));
+    } else if (what == "flyby") {
+        Say(FlybyLine(*program_));
     } else if (what == "scene") {
         Say(SceneLine(*program_));
     } else if (what == "client") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/program.h"
@@ -58,6 +59,14 @@ void ChooseSceneArea(Program& program, std::int32_t areaFactor);
 // selection starts afresh at the middle of the window.
 void EnterFlybySelection(Program& program);
 
+// The first check the flyby values fail, as its message; nothing when they pass.
+std::optional<std::string_view> FlybyParameterProblem(const FlybyParameters& flyby,
+                                                      const TerrainInfo& terrain);
+
+// "Flyby &Preview": checks the path, asks for the flyby values until they
+// pass or the person cancels, and has the wireframe of the current frame drawn.
+void FlybyPreview(Program& program);
+
 // "&Wireframe Preview": the projection parameters, the window sized to the
 // projection, and the wireframe drawn again unless nothing that matters changed.
 void WireframePreview(Program& program);
@@ -91,8 +100,16 @@ void OpenColourDialog(Program& program);
 
 // ID_PEAK_DIALOG: the peak colour and the snow cover.
 void OpenPeakDialog(Program& program);
+
 // "&Center", "&Left", "&Right" (Height and Illum) and "&Blue/Red" (R/B and B/R): the scene of the last
 // preview ray traced in that view; a colour scale that does not suit the view leaves everything as it is.
 void RayTrace(Program& program, ViewMode mode);
+
+// "Single &Frame": ray-traces the frame the last flyby preview built.
+void FlybySingleFrame(Program& program);
+
+// "Entire &Path ": asks for a flyby file and ray-traces every frame of the
+// path into it, until the last frame or Stop Operation.
+void FlybyEntirePath(Program& program);
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include <variant>
 
 #include "app/commands/commands.h"
+#include "app/flyby_camera.h"
 #include "app/menu_states.h"
 #include "app/present_scene.h"
 #include "app/scale_window.h"
@@ -37,6 +38,7 @@ SceneMeshInputs MeshInputs(const Program& program) {
     inputs.areaFactor = program.mapView.areaFactor;
     inputs.scroll = {program.mapView.scrollX, program.mapView.scrollY};
     inputs.camera = {program.selection.centre, program.selection.azimuth};
+    if (program.projection.projection == kFlybyCamera) inputs.flyby = FlybyCameraInputsOf(program);
     return inputs;
 }
 
@@ -80,6 +82,7 @@ void BuildSceneAndDraw(Program& program) {
     // The old mesh goes first, so that old and new never take memory together.
     program.sceneMesh.reset();
 
+    if (program.projection.projection == kFlybyCamera) PlaceFlybyCamera(program);
     program.window.SetCursor(platform::Cursor::Wait);
     ShowProgress(program, kSelectingGridPoints, WhiteOnBlack(program.mainWindow));
     auto built = BuildSceneMesh(MeshInputs(program));

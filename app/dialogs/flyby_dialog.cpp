@@ -1,0 +1,201 @@
+#include "app/dialogs/flyby_dialog.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "app/dialogs/projection_dialog.h"
+#include "platform/message.h"
+#include "resources/resources.h"
+
+namespace vorn {
+
+namespace {
+
+using platform::Dialog;
+using platform::Message;
+
+constexpr int kLegendEdit = 102;
+constexpr int kAltitudeEdit = 104;
+constexpr int kVertMagEdit = 106;
+constexpr int kIllumAzimuthEdit = 108;
+constexpr int kIllumElevationEdit = 109;
+constexpr int kTiltEdit = 111;
+constexpr int kFrameCountEdit = 113;
+constexpr int kCurrentFrameEdit = 114;
+constexpr int kSeaLevelEdit = 124;
+
+// The edits read back only as far as they are wide.
+constexpr std::size_t kAltitudeCharacters = 7;
+constexpr std::size_t kShortCharacters = 5;
+
+constexpr double kDegreesPerRadian = 57.29578;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The four radio choices the dialog edits before OK.
+struct RadioChoices {
+    int colourScale;
+    int terrainView;
+    int frameSize;
+    int resolution;
+};
+
+struct RadioGroup {
+    int first;
+    int last;
+    int RadioChoices::*choice;
+};
+
+constexpr RadioGroup kRadioGroups[] = {
+    {kHeightScale, kBlueRedScale, &RadioChoices::colourScale},
+    {kMountainAndPlain, kIslandAndOcean, &RadioChoices::terrainView},
+    {kSize480x360, kSize640x480, &RadioChoices::frameSize},
+    {kLowResolution, kHighResolution, &RadioChoices::resolution},
+};
+
+std::string DecimalText(std::int32_t value) {
+    return std::to_string(value);
+}
+
+std::string UnsignedText(std::int32_t value) {
+    return std::to_string(static_cast<std::uint32_t>(value));
+}
+
+float Radians(std::int32_t degrees) {
+    return static_cast<float>(degrees / kDegreesPerRadian);
+}
+
+class FlybyEditor {
+public:
+    FlybyEditor(ProjectionParameters& projection, FlybyParameters& flyby, platform::Point position)
+        : projection_(&projection), flyby_(&flyby), position_(position) {}
+
+    bool operator()(Dialog& dialog, const Message& message) {
+        if (message.id == platform::WM_INITDIALOG) {
+            Initialise(dialog);
+            return true;
+        }
+        if (message.id == platform::WM_COMMAND) return Command(dialog, platform::LOWORD(message.wParam));
+        return false;
+    }
+
+private:
+    void Initialise(Dialog& dialog) {
+        dialog.screenPosition = position_;
+        dialog.SetItemText(kLegendEdit, projection_->legend);
+        dialog.SetItemText(kTiltEdit, UnsignedText(projection_->tiltDegrees));
+        dialog.SetItemText(kFrameCountEdit, UnsignedText(flyby_->frameCount));
+        dialog.SetItemText(kSeaLevelEdit, UnsignedText(projection_->seaLevel));
+        dialog.SetItemText(kCurrentFrameEdit, UnsignedText(flyby_->currentFrame));
+        dialog.SetItemText(kAltitudeEdit, DecimalText(flyby_->altitude));
+        dialog.SetItemText(kVertMagEdit, DecimalText(projection_->vertMagPercent));
+        dialog.SetItemText(kIllumAzimuthEdit, DecimalText(projection_->illumAzimuthDegrees));
+        dialog.SetItemText(kIllumElevationEdit, DecimalText(projection_->illumElevationDegrees));
+        working_ = {projection_->colourScale, projection_->terrainView, projection_->projectionSize,
+                    flyby_->resolution};
+        // A frame size of 800 x 600 has no button here: neither is checked.
+        for (const RadioGroup& group : kRadioGroups) {
+            for (int id = group.first; id <= group.last; ++id) {
+                if (dialog.Template().Control(id) != nullptr)
+                    dialog.SetChecked(id, id == working_.*group.choice);
+            }
+        }
+    }
+
+    bool Command(Dialog& dialog, int id) {
+        if (id == kFlybyDialogOk || id == platform::IDOK) {
+            Store(dialog);
+            dialog.End(1);
+            return true;
+        }
+        if (id == kFlybyDialogCancel || id == platform::IDCANCEL) {
+            dialog.End(0);
+            return true;
+        }
+        const platform::ControlTemplate* control = dialog.Template().Control(id);
+        if (control == nullptr || control->kind != platform::ControlKind::RadioButton) return false;
+        for (const RadioGroup& group : kRadioGroups) {
+            if (id < group.first || id > group.last) continue;
+            working_.*group.choice = id;
+            dialog.CheckRadioButton(group.first, group.last, id);
+            return true;
+        }
+        return false;
+    }
+
+    void Store(const Dialog& dialog) {
+        ProjectionParameters& p = *projection_;
+        p.legend = dialog.ItemText(kLegendEdit).substr(0, kLegendCapacity);
+        flyby_->altitude = LongEditValue(dialog.ItemText(kAltitudeEdit), kAltitudeCharacters);
+        p.vertMagPercent = LongEditValue(dialog.ItemText(kVertMagEdit), kShortCharacters);
+        p.illumAzimuthDegrees = LongEditValue(dialog.ItemText(kIllumAzimuthEdit), kShortCharacters);
+        p.illumElevationDegrees = LongEditValue(dialog.ItemText(kIllumElevationEdit), kShortCharacters);
+        p.illumAzimuthRadians = Radians(p.illumAzimuthDegrees);
+        p.illumElevationRadians = Radians(p.illumElevationDegrees);
+        p.colourScale = working_.colourScale;
+        p.terrainView = working_.terrainView;
+        p.projectionSize = working_.frameSize;
+        flyby_->resolution = working_.resolution;
+        p.projection = kFlybyCamera;
+        p.tiltDegrees = UnsignedFromText(dialog.ItemText(kTiltEdit));
+        flyby_->frameCount = UnsignedFromText(dialog.ItemText(kFrameCountEdit));
+        p.seaLevel = UnsignedFromText(dialog.ItemText(kSeaLevelEdit));
+        flyby_->currentFrame = UnsignedFromText(dialog.ItemText(kCurrentFrameEdit));
+    }
+
+    ProjectionParameters* projection_;
+    FlybyParameters* flyby_;
+    platform::Point position_;
+    RadioChoices working_{};
+};
+
+platform::Point CentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main) {
+    const int width = source.bounds.Width() * main.charWidth / 4;
+    const int height = source.bounds.Height() * main.charHeight / 8;
+    return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};
+}
+
+}  // namespace
+
+std::int32_t LongEditValue(std::string_view text, std::size_t width) {
+    text = text.substr(0, width);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    for (const char c : text) {
+        if (c < '0' || c > '9') break;
+        value = std::min(value * 10 + (c - '0'), kLimit);
+    }
+    if (negative) return static_cast<std::int32_t>(-value);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(value, kLimit - 1));
+}
+
+std::int32_t FirstFlybyTilt(SourceKind source) {
+    return source == SourceKind::DcwChart ? 26 : 24;
+}
+
+platform::Dialog::Procedure FlybyDialogProcedure(ProjectionParameters& projection, FlybyParameters& flyby,
+                                                 platform::Point position) {
+    return FlybyEditor(projection, flyby, position);
+}
+
+bool ShowFlybyDialog(Program& program) {
+    if (!program.flyby.tiltInitialised) {
+        program.flyby.tiltInitialised = true;
+        program.projection.tiltDegrees = FirstFlybyTilt(program.grid.sourceKind);
+    }
+    const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG6");
+    const platform::Point position = CentredOnScreen(source, program.mainWindow);
+    return program.window.DialogBox(source,
+                                    FlybyDialogProcedure(program.projection, program.flyby, position)) == 1;
+}
+
+}  // namespace vorn

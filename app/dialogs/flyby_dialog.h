@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/program.h"
+#include "flyby/flyby_parameters.h"
+#include "platform/dialog.h"
+#include "platform/geometry.h"
+#include "render/projection_parameters.h"
+#include "terrain/elevation_grid.h"
+
+namespace vorn {
+
+inline constexpr int kFlybyDialogOk = 117;
+inline constexpr int kFlybyDialogCancel = 116;
+
+// A typed number as a decimal string-to-long conversion reads it: leading
+// blanks, an optional sign, then digits; no digits give 0. Only the first
+// `width` characters count; a value beyond 32 bits stops at the nearest limit.
+std::int32_t LongEditValue(std::string_view text, std::size_t width);
+
+// The tilt the flyby dialog opens with: charts look flatter from the air.
+std::int32_t FirstFlybyTilt(SourceKind source);
+
+// The procedure of "Flyby Projection Parameters" for a dialog standing at
+// `position`. The radio buttons change working copies; OK stores every value
+// (the projection becomes the flyby camera) and ends with 1, Cancel ends with 0
+// and stores nothing.
+platform::Dialog::Procedure FlybyDialogProcedure(ProjectionParameters& projection, FlybyParameters& flyby,
+                                                 platform::Point position);
+
+// Shows the flyby dialog centred on the screen, with the first-opening tilt
+// after a file was opened; true when the person pressed OK.
+bool ShowFlybyDialog(Program& program);
+
+}  // namespace vorn

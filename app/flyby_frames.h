@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "app/program.h"
+#include "platform/geometry.h"
+
+namespace vorn {
+
+// The ray trace of one prepared flyby frame into the scene images; it reads
+// OperationFlags.rayTraceStop and serves messages while it works.
+using FlybyFrameTracer = std::function<void(Program&)>;
+
+// The frame size of a run: the client width cut down to a multiple of 4 and
+// the client height.
+platform::Size FlybyFrameSize(std::int32_t clientWidth, std::int32_t clientHeight);
+
+// The view and palette work of a flyby frame by colour scale: an anaglyph
+// needs none; "Height" builds the scene palette without snow, "Illum" its own.
+void PrepareFlybyFrame(Program& program);
+
+// "Single &Frame": ray-traces the frame the last preview built, writing nothing.
+void RenderFlybySingleFrame(Program& program, const FlybyFrameTracer& trace);
+
+// "Entire &Path": every frame from 1 to the frame count, or until Stop
+// Operation, built by command 22, traced, captured with the legend and
+// appended to the flyby file at `path` (the window title shows `title`).
+// A stopped frame is still written; a failed write is reported.
+void RenderFlybyPath(Program& program, const std::filesystem::path& path, const std::string& title,
+                     const FlybyFrameTracer& trace);
+
+}  // namespace vorn
