@@ -252,7 +252,6 @@ TEST(OverheadMap, ARequestToDrawAgainWhileDrawingIsLeftAlone) {
 
 TEST(OverheadMap, ATerrainThatGoesAwayDuringTheDrawingEndsIt) {
     RunningProgram running(kScreen);
-    running.checkStageAgreesWithTerrain = false;
     Program& program = *running.program;
     int pumps = 0;
     running.host.onPump = [&] {

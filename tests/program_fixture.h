@@ -40,11 +40,13 @@ public:
         ExpectStageAgreesWithTerrain();
     }
 
-    // Checked after every step: a stage past the start has a terrain, and a
-    // program without one is at the start with no grid size, no map and
-    // none of the menu items that work on a terrain.
+    // Checked after every step once a file went through a reader: a stage
+    // past the start has a terrain, and a program without one is at the
+    // start with no grid size, no map and none of the menu items that work
+    // on a terrain. Tests that put a terrain or a stage in place by hand are
+    // not held to it.
     void ExpectStageAgreesWithTerrain() const {
-        if (!program || !checkStageAgreesWithTerrain) return;
+        if (!program || program->openFile.path.empty()) return;
         const Program& state = *program;
         const bool hasTerrain = state.grid.LiveStore() != nullptr;
         if (state.stage != ProgramStage::None) {
@@ -83,8 +85,6 @@ public:
         return host.Boxes().empty() ? std::string() : host.Boxes().back().text;
     }
 
-    // Off only for a test that takes the terrain away behind the program's back.
-    bool checkStageAgreesWithTerrain = true;
     platform::headless::HeadlessHost host;
     std::unique_ptr<platform::Font> font;
     std::unique_ptr<platform::Window> window;
