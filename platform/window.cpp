@@ -70,12 +70,15 @@ bool Window::Get(Message& message) {
 LRESULT Window::Dispatch(const Message& message) {
     if (message.id == WM_QUIT) return 0;
     if (!Exists()) return 0;
-    // The class cursor comes back as soon as the mouse moves, as it does after a long operation's wait cursor.
+    // The class cursor comes back as soon as the mouse moves, as it does after a long operation's wait
+    // cursor.
     if (message.id == WM_MOUSEMOVE && cursor_ != Cursor::Arrow) SetCursor(Cursor::Arrow);
     return procedure_(message);
 }
 
-LRESULT Window::Send(const Message& message) { return Dispatch(message); }
+LRESULT Window::Send(const Message& message) {
+    return Dispatch(message);
+}
 
 LRESULT Window::DefaultProcedure(const Message& message) {
     switch (message.id) {
@@ -106,6 +109,11 @@ void Window::Invalidate(bool erase) {
     erase_ = erase_ || erase;
 }
 
+void Window::Validate() {
+    invalid_ = false;
+    erase_ = false;
+}
+
 Surface& Window::BeginPaint() {
     if (erase_) client_.FillRect(client_.Bounds(), kWhiteSlot);
     invalid_ = false;
@@ -113,9 +121,13 @@ Surface& Window::BeginPaint() {
     return client_;
 }
 
-void Window::EndPaint() { host_.SurfaceDrawn(client_.Bounds()); }
+void Window::EndPaint() {
+    host_.SurfaceDrawn(client_.Bounds());
+}
 
-void Window::ShowDrawing(const Rect& area) { host_.SurfaceDrawn(Intersect(area, client_.Bounds())); }
+void Window::ShowDrawing(const Rect& area) {
+    host_.SurfaceDrawn(Intersect(area, client_.Bounds()));
+}
 
 int Window::RealisePalette(const LogicalPalette& palette) {
     const int changed = system_.Realise(palette);
@@ -227,7 +239,9 @@ void Window::PaintModeless(Dialog& dialog) {
     host_.WindowChanged(WindowChange::Modeless);
 }
 
-int Window::MessageBox(const MessageBoxRequest& request) { return host_.ShowMessageBox(request); }
+int Window::MessageBox(const MessageBoxRequest& request) {
+    return host_.ShowMessageBox(request);
+}
 
 std::optional<ChosenFile> Window::ChooseFile(FileDialogKind kind, const FileDialogRequest& request) {
     return host_.ChooseFile(kind, request);

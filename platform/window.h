@@ -80,6 +80,8 @@ public:
     // Hosts call this when the person resizes, minimises or restores; it posts WM_SIZE.
     void Resize(Size size, WPARAM sizeType);
     void Invalidate(bool erase);
+    // What was drawn directly is what the window shows: no repaint is owed any more.
+    void Validate();
     bool NeedsPaint() const { return invalid_; }
     Surface& BeginPaint();
     void EndPaint();

@@ -59,26 +59,29 @@ private:
 
 // A finished row goes to the window. In the anaglyph the right-eye row is first reduced to its low nibble
 // (exclusive or with the strip's slot 16) and then ORed over the left-eye row.
+// The window can change size while messages are pumped during the rendering, so its part is clipped
+// again for every row.
 void OutputRow(ViewMode viewMode, const SceneTargets& targets, std::int32_t y, std::int32_t width) {
     const auto columns = static_cast<std::size_t>(width);
-    const auto window = targets.window.Row(y).first(columns);
     const auto left = targets.left.Row(y).first(columns);
     const auto right = targets.right.Row(y).first(columns);
+    if (viewMode == ViewMode::Anaglyph) {
+        const auto strip = targets.strip.Row(0).first(columns);
+        for (std::size_t x = 0; x < columns; ++x) right[x] ^= strip[x];
+    }
+    if (y >= targets.window.Height()) return;
+    const auto shown = std::min(columns, static_cast<std::size_t>(targets.window.Width()));
+    const auto window = targets.window.Row(y).first(shown);
     switch (viewMode) {
-        case ViewMode::Anaglyph: {
-            const auto strip = targets.strip.Row(0).first(columns);
-            for (std::size_t x = 0; x < columns; ++x) {
-                right[x] ^= strip[x];
-                window[x] = left[x] | right[x];
-            }
+        case ViewMode::Anaglyph:
+            for (std::size_t x = 0; x < shown; ++x) window[x] = left[x] | right[x];
             break;
-        }
         case ViewMode::RightEye:
-            std::copy(right.begin(), right.end(), window.begin());
+            std::copy_n(right.begin(), shown, window.begin());
             break;
         case ViewMode::LeftEye:
         case ViewMode::Centre:
-            std::copy(left.begin(), left.end(), window.begin());
+            std::copy_n(left.begin(), shown, window.begin());
             break;
     }
 }

@@ -45,8 +45,11 @@ public:
     // start with no grid size, no map and none of the menu items that work
     // on a terrain. Tests that put a terrain or a stage in place by hand are
     // not held to it.
+    // Set by tests that put a stage or a scene in place without a reader.
+    bool handMadeState = false;
+
     void ExpectStageAgreesWithTerrain() const {
-        if (!program || program->openFile.path.empty()) return;
+        if (!program || program->openFile.path.empty() || handMadeState) return;
         const Program& state = *program;
         const bool hasTerrain = state.grid.LiveStore() != nullptr;
         if (state.stage != ProgramStage::None) {

@@ -91,6 +91,7 @@ protected:
         p.projection.legend = "Height  Scale 1:24000";
         p.viewMode = mode;
         p.stage = ProgramStage::RayTraced;
+        running.handMadeState = true;
     }
 
     // What the window shows, as colours, after the picture was presented there with the current palette.

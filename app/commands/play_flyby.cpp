@@ -26,6 +26,8 @@ constexpr std::uint32_t kFrameMilliseconds = 100;
 void DiscardTerrain(Program& program) {
     program.flybyPath.FreeArrays();
     program.grid.FreeStores();
+    program.grid.columns = 0;
+    program.grid.rows = 0;
     program.mapView.bitmap.reset();
     program.sceneMesh.reset();
     program.stage = ProgramStage::None;
@@ -88,6 +90,8 @@ void ShowFrame(Program& program, const FlybyHeader& header, std::span<const std:
             out[static_cast<std::size_t>(x)] = slots[picture[row + static_cast<std::size_t>(x)]];
     }
     program.window.ShowDrawing({0, 0, width, height});
+    // The resizes of the playback already owe a repaint, which at this stage would wipe the frame.
+    program.window.Validate();
 }
 
 // At most ten frames a second: sleeps away what is left of the frame time instead of watching the clock.
