@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include "app/dialogs/dialog_placement.h"
 
 #include "resources/resources.h"
 
@@ -48,12 +49,6 @@ Rgb SliderColour(const Dialog& dialog) {
 }
 
 // Where a dialog stands when centred on the screen; its size in pixels comes from dialog units.
-platform::Point CentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main) {
-    const int width = source.bounds.Width() * main.charWidth / 4;
-    const int height = source.bounds.Height() * main.charHeight / 8;
-    return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};
-}
-
 enum class Edited { Valley, Terrain, Peak, Entry };
 
 // One open colour dialog: the colour shown, what was there when it opened, and how a colour is applied.
@@ -101,7 +96,7 @@ private:
 
     void Open(Dialog& dialog) {
         dialog.SetTitle(title_);
-        dialog.screenPosition = CentredOnScreen(dialog.Template(), program_->mainWindow);
+        dialog.screenPosition = DialogCentredOnScreen(dialog.Template(), program_->mainWindow);
         colour_ = StoredColour();
         saved_ = colour_;
         savedSnow_ = Colours().snowPercent;

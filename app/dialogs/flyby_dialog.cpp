@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include "app/dialogs/dialog_placement.h"
 
 #include "app/dialogs/projection_dialog.h"
 #include "platform/message.h"
@@ -152,12 +153,6 @@ private:
     RadioChoices working_{};
 };
 
-platform::Point CentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main) {
-    const int width = source.bounds.Width() * main.charWidth / 4;
-    const int height = source.bounds.Height() * main.charHeight / 8;
-    return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};
-}
-
 }  // namespace
 
 std::int32_t LongEditValue(std::string_view text, std::size_t width) {
@@ -193,7 +188,7 @@ bool ShowFlybyDialog(Program& program) {
         program.projection.tiltDegrees = FirstFlybyTilt(program.grid.sourceKind);
     }
     const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG6");
-    const platform::Point position = CentredOnScreen(source, program.mainWindow);
+    const platform::Point position = DialogCentredOnScreen(source, program.mainWindow);
     return program.window.DialogBox(source,
                                     FlybyDialogProcedure(program.projection, program.flyby, position)) == 1;
 }

@@ -173,12 +173,6 @@ float SpacingFromText(std::string_view text) {
 
 // Where a dialog stands when centred on the screen: its size in pixels
 // comes from dialog units through the font's character cell.
-platform::Point DialogCentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main) {
-    const int width = source.bounds.Width() * main.charWidth / 4;
-    const int height = source.bounds.Height() * main.charHeight / 8;
-    return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};
-}
-
 platform::Dialog::Procedure MatrixFormatDialogProcedure(MatrixFormat& format, platform::Point position) {
     return MatrixFormatEditor(format, position);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/dialogs/dialog_placement.h"
 #include "app/program.h"
 #include "platform/dialog.h"
 #include "platform/geometry.h"
@@ -16,10 +17,6 @@ std::string SpacingText(float spacing);
 
 // A typed spacing: the first five characters, read as a decimal number; 0 when they hold none.
 float SpacingFromText(std::string_view text);
-
-// Where a dialog of the template's size stands when centred on the screen
-// (each coordinate 0 when it would be negative).
-platform::Point DialogCentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main);
 
 // The procedure of "Matrix Data Format" for a dialog standing at `position`
 // on the screen. It edits a copy of `format`; OK writes the copy back and

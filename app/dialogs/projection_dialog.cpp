@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include "app/dialogs/dialog_placement.h"
 
 #include "platform/message.h"
 #include "resources/resources.h"
@@ -131,12 +132,6 @@ private:
     ProjectionParameters working_;
 };
 
-platform::Point CentredOnScreen(const platform::DialogTemplate& source, const WindowMetrics& main) {
-    const int width = source.bounds.Width() * main.charWidth / 4;
-    const int height = source.bounds.Height() * main.charHeight / 8;
-    return {std::max(0, (main.screenWidth - width) / 2), std::max(0, (main.screenHeight - height) / 2)};
-}
-
 }  // namespace
 
 std::int32_t LeadingIntegerOfFive(std::string_view text) {
@@ -174,7 +169,7 @@ platform::Dialog::Procedure ProjectionDialogProcedure(ProjectionParameters& para
 
 bool ShowProjectionDialog(Program& program) {
     const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG5");
-    const platform::Point position = CentredOnScreen(source, program.mainWindow);
+    const platform::Point position = DialogCentredOnScreen(source, program.mainWindow);
     return program.window.DialogBox(source, ProjectionDialogProcedure(program.projection, position)) == 1;
 }
 
