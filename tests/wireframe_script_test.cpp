@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -48,6 +49,36 @@ std::set<std::tuple<int, int, int>> Colours(const fs::path& path, int* width, in
         }
     }
     return colours;
+}
+
+// The pixels of a 24-bit bitmap as save-window writes it (bottom row first), top row first here.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::tuple<int, int, int>> pixels;
+
+    std::tuple<int, int, int> At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y * width + x)];
+    }
+};
+
+Picture ReadPicture(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+    Picture picture;
+    if (bytes.size() < 54) return picture;
+    picture.width = bytes[18] | bytes[19] << 8;
+    picture.height = bytes[22] | bytes[23] << 8;
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width * 3 + 3) / 4 * 4;
+    if (bytes.size() < 54 + rowBytes * static_cast<std::size_t>(picture.height)) return Picture{};
+    for (int y = picture.height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t at =
+                54 + rowBytes * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 3;
+            picture.pixels.emplace_back(bytes[at + 2], bytes[at + 1], bytes[at]);
+        }
+    }
+    return picture;
 }
 
 class WireframeScript : public ::testing::Test {
@@ -122,6 +153,118 @@ TEST_F(WireframeScript, AnAnaglyphPreviewPrintsItsScene) {
             "command ID_OPERATION_WIREFRAME\n"
             "print scene\n");
     EXPECT_NE(transcript.find("scene 0 1011 115 60"), std::string::npos) << transcript;
+}
+
+using RayTraceScript = WireframeScript;
+
+TEST_F(RayTraceScript, TheCentreViewShowsTheShadedTerrainWithItsLegendCentredAtTheTop) {
+    const auto render = [&](const std::string& legend, const std::string& name) {
+        const std::string transcript = Run("dialog IDD_DIALOG5 102=\"" + legend +
+                                           "\" ok\n"
+                                           "command ID_OPERATION_WIREFRAME\n"
+                                           "command ID_RAYTRACE_CENTER\n"
+                                           "print stage\nsave-window " +
+                                           (folder / name).string() + "\n");
+        EXPECT_NE(transcript.find("stage 3"), std::string::npos) << transcript;
+        return ReadPicture(folder / name);
+    };
+    const Picture without = render("", "plain.bmp");
+    ASSERT_GT(without.width, 0);
+
+    // Shaded terrain under a sky: many colours, and the top row is all sky.
+    const std::set<std::tuple<int, int, int>> colours(without.pixels.begin(), without.pixels.end());
+    EXPECT_GE(colours.size(), 16u);
+    for (int x = 0; x < without.width; ++x) EXPECT_EQ(without.At(x, 0), without.At(0, 0)) << x;
+
+    // The legend is the only difference a legend makes: a line from y = 20 whose x is set by the text's
+    // length, so a longer legend reaches further on both sides.
+    struct Extent {
+        int left, right, top;
+    };
+    const auto legendExtent = [&](const std::string& legend) {
+        const Picture with = render(legend, "legend.bmp");
+        Extent extent{with.width, -1, with.height};
+        EXPECT_EQ(with.width, without.width);
+        EXPECT_EQ(with.height, without.height);
+        if (with.width != without.width || with.height != without.height) return extent;
+        for (int y = 0; y < with.height; ++y) {
+            for (int x = 0; x < with.width; ++x) {
+                if (with.At(x, y) == without.At(x, y)) continue;
+                extent = {std::min(extent.left, x), std::max(extent.right, x), std::min(extent.top, y)};
+            }
+        }
+        return extent;
+    };
+    const Extent shorter = legendExtent("HH");
+    const Extent longer = legendExtent("HHHHHHHH");
+    ASSERT_GE(shorter.right, shorter.left);
+    EXPECT_LT(longer.left, shorter.left);
+    EXPECT_GT(longer.right, shorter.right);
+    for (const Extent& extent : {shorter, longer}) {
+        EXPECT_GE(extent.top, 20);
+        EXPECT_LT(extent.top, 32);
+    }
+}
+
+TEST_F(RayTraceScript, TheBlueRedAnaglyphMixesBothEyesInItsPalette) {
+    Run("dialog IDD_DIALOG5 click 1011 ok\n"
+        "command ID_OPERATION_WIREFRAME\n"
+        "command ID_RAYTRACE_BLUERED\n"
+        "save-window " +
+        (folder / "anaglyph.bmp").string() + "\n");
+    const Picture picture = ReadPicture(folder / "anaglyph.bmp");
+    ASSERT_GT(picture.width, 0);
+    // B/R colours: red 16 per right-eye level, green = blue 12 per left-eye level.
+    bool bothEyes = false;
+    for (const auto& [red, green, blue] : picture.pixels) {
+        ASSERT_EQ(red % 16, 0);
+        ASSERT_EQ(green % 12, 0);
+        ASSERT_EQ(green, blue);
+        bothEyes = bothEyes || (red > 0 && green > 0);
+    }
+    EXPECT_TRUE(bothEyes);
+}
+
+TEST_F(RayTraceScript, EscapePartWayKeepsTheUpperRowsAndLeavesTheRestSky) {
+    const std::string preview =
+        "dialog IDD_DIALOG5 ok\n"
+        "command ID_OPERATION_WIREFRAME\n";
+    Run(preview + "command ID_RAYTRACE_CENTER\nsave-window " + (folder / "whole.bmp").string() + "\n");
+    const std::string transcript =
+        Run(preview + "at-pump 1500 key Escape\ncommand ID_RAYTRACE_CENTER\n" +
+            "print stage\nprint menus\nsave-window " + (folder / "part.bmp").string() + "\n");
+    EXPECT_NE(transcript.find("stage 3"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("menu ID_OPERATION_STOP GRAYED"), std::string::npos) << transcript;
+
+    const Picture whole = ReadPicture(folder / "whole.bmp");
+    const Picture part = ReadPicture(folder / "part.bmp");
+    ASSERT_GT(whole.width, 0);
+    ASSERT_EQ(part.width, whole.width);
+    ASSERT_EQ(part.height, whole.height);
+    const auto sky = whole.At(0, 0);
+    const auto rowEquals = [](const Picture& a, const Picture& b, int y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (a.At(x, y) != b.At(x, y)) return false;
+        }
+        return true;
+    };
+    const auto rowIsSky = [&](int y) {
+        for (int x = 0; x < part.width; ++x) {
+            if (part.At(x, y) != sky) return false;
+        }
+        return true;
+    };
+    // Rows the renderer finished match the whole picture; below the stop, rows that have terrain in the whole
+    // picture are sky in the stopped one.
+    int y = 0;
+    while (y < part.height && rowEquals(part, whole, y)) ++y;
+    ASSERT_LT(y, part.height) << "the stop came after the last row";
+    int skyRowsWithTerrain = 0;
+    for (int below = y + 1; below < part.height; ++below) {
+        EXPECT_TRUE(rowIsSky(below)) << below;
+        skyRowsWithTerrain += rowEquals(part, whole, below) ? 0 : 1;
+    }
+    EXPECT_GT(skyRowsWithTerrain, 10);
 }
 
 }  // namespace
