@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "app/dialogs/flyby_dialog.h"
 #include "flyby/flyby_file.h"
 #include "platform/dialog.h"
+#include "platform/palette.h"
 #include "program_fixture.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
@@ -177,6 +179,98 @@ TEST(FlybyParameterChecks, FrameLimits) {
         EXPECT_EQ(FlybyParameterProblem(flyby, terrain), c.problem)
             << c.currentFrame << " of " << c.frameCount;
     }
+}
+
+TEST_F(FlybyPreviewCommand, TiltIsCheckedOnlyWhenTheFrameSizeAloneChanged) {
+    // The first preview takes tilt 50 unchecked: more than the frame size differs from no preview.
+    Answer({SetText{111, "50"}, Click{1041}});
+    running.Command(ID_OPERATION_FLYBYPREVIEW);
+    EXPECT_TRUE(running.host.Boxes().empty());
+
+    // Only the frame size changes: the tilt is tested first, and the scene's dialog follows the message.
+    running.host.ClearTranscript();
+    Answer({Click{1042}});
+    running.Command(ID_OPERATION_FLYBYPREVIEW);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Tilt value out of bounds"}));
+    bool sceneDialog = false;
+    for (const std::string& line : running.host.Transcript())
+        sceneDialog |= line.starts_with("dialog IDD_DIALOG5");
+    EXPECT_TRUE(sceneDialog);
+
+    // The frame size and the altitude change together: no tilt test.
+    Answer({Click{1041}, SetText{104, "800"}});
+    running.Command(ID_OPERATION_FLYBYPREVIEW);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+
+    // At 45 the frame size alone passes.
+    Answer({SetText{111, "45"}, SetText{104, "700"}});
+    running.Command(ID_OPERATION_FLYBYPREVIEW);
+    Answer({Click{1042}});
+    running.Command(ID_OPERATION_FLYBYPREVIEW);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+// The real program with a hill loaded and a flyby path placed on its map.
+class FlybyPreviewOverTerrain : public ::testing::Test {
+protected:
+    FlybyPreviewOverTerrain() : folder("flyby_preview_terrain") {
+        const std::filesystem::path path = folder.Path() / "hill.raw";
+        {
+            std::ofstream file(path, std::ios::binary);
+            for (int y = 0; y < 150; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    const int height =
+                        std::max(0, 2000 - (x - 100) * (x - 100) - (y - 75) * (y - 75)) / 4 + 10;
+                    file.put(static_cast<char>(height & 0xFF));
+                    file.put(static_cast<char>(height >> 8));
+                }
+            }
+        }
+        running.host.QueueFile(platform::ChosenFile{path.string(), "hill.raw"});
+        running.host.QueueDialog({"IDD_DIALOG1",
+                                  {SetText{1021, "200"}, SetText{1022, "150"}, SetText{1023, "30"}},
+                                  platform::IDOK});
+        running.Command(ID_FILE_OPEN);
+        running.Command(ID_OPERATION_FLYBYMAP);
+    }
+
+    void Preview(std::vector<platform::headless::DialogAction> actions) {
+        running.host.QueueDialog(DialogAnswer{"IDD_DIALOG6", std::move(actions), kFlybyDialogOk});
+        running.Command(ID_OPERATION_FLYBYPREVIEW);
+    }
+
+    // A rebuild fills the kept left image afresh, so a mark on it tells whether the images were kept.
+    void MarkLeftImage() { running.program->sceneImage.left->SetPixel(0, 0, kMark); }
+    bool LeftImageMarked() const { return running.program->sceneImage.left->Pixel(0, 0) == kMark; }
+
+    static constexpr std::uint8_t kMark = platform::SlotOfIndex(77);
+    TempFolder folder;
+    RunningProgram running;
+};
+
+TEST_F(FlybyPreviewOverTerrain, UnchangedValuesShowTheLastPictureAgainWithTheNewLegend) {
+    Preview({SetText{104, "1000"}, SetText{113, "5"}, SetText{114, "2"}});
+    ASSERT_TRUE(running.host.Boxes().empty());
+    ASSERT_TRUE(running.program->sceneMesh.has_value());
+    MarkLeftImage();
+
+    // The legend, the resolution, Height<->Illum and the frame size already shown force nothing.
+    Preview({SetText{102, "Over the hill"}, Click{1049}, Click{1004}});
+    EXPECT_TRUE(LeftImageMarked());
+    EXPECT_EQ(running.program->projection.legend, "Over the hill");
+    EXPECT_EQ(running.window->ClientSurface().Pixel(0, 0), kMark);  // presented again
+
+    // Another frame of the same path is a new camera: rebuilt.
+    Preview({SetText{114, "3"}});
+    EXPECT_FALSE(LeftImageMarked());
+    MarkLeftImage();
+    Preview({});
+    EXPECT_TRUE(LeftImageMarked());
+
+    // So is a window the user resized since.
+    running.Resize(500, 400);
+    Preview({});
+    EXPECT_FALSE(LeftImageMarked());
 }
 
 // The dialog alone, on the real template.
