@@ -41,6 +41,25 @@ std::optional<SceneMesh> AllocateMesh(std::int32_t n) {
     return mesh;
 }
 
+bool BlocksFit(const SceneMesh& mesh, std::int32_t n) {
+    const std::size_t vertices = Count(n);
+    return mesh.vertices.data() != nullptr && mesh.vertices.size() == vertices &&
+           mesh.triangles.data() != nullptr && mesh.triangles.size() == 2 * vertices &&
+           mesh.projected.data() != nullptr && mesh.projected.size() == vertices &&
+           mesh.projectedCentre.data() != nullptr && mesh.projectedCentre.size() == vertices &&
+           mesh.shareCounts.data() != nullptr && mesh.shareCounts.size() == vertices;
+}
+
+// Fresh zero-filled pages for 5.5 MB cost more than building the mesh itself, so the previous
+// preview's blocks are built over when they were made for the same N. Every stage writes every
+// field it owns, so nothing of the old mesh shows through. Otherwise the old blocks go before the
+// new ones are taken, so that old and new never hold memory together.
+std::optional<SceneMesh> MeshBlocks(std::int32_t n, SceneMesh&& storage) {
+    if (BlocksFit(storage, n)) return std::move(storage);
+    storage = SceneMesh{};
+    return AllocateMesh(n);
+}
+
 // Lays the N x N samples out under the scene: each vertex takes its mesh x and z and, for now, the
 // sampled height as its y. Row 0 is the row nearest the viewer, on the rectangle's notched side.
 // Returns the lowest and highest truncated height of the samples inside the grid.
@@ -76,10 +95,9 @@ std::optional<HeightRange> SampleScene(SceneMesh& mesh, const SouthHeights& heig
             const float gy = north + dr * cosA + dc * sinA;
             const std::optional<float> height = BilinearHeight(heights, gx, gy);
 
-            MeshVertex& vertex = mesh.vertices[static_cast<std::size_t>(r * n + c)];
-            vertex.x = static_cast<float>(c - half) / areaFactor * step * a;
-            vertex.z = z;
-            vertex.y = height.value_or(0.0f);
+            // No sea mark and no colour sum yet.
+            mesh.vertices[static_cast<std::size_t>(r * n + c)] = {
+                static_cast<float>(c - half) / areaFactor * step * a, height.value_or(0.0f), z, 0.0f};
             if (height) {
                 const std::int32_t level = TruncateToInt32(*height);
                 lowest = std::min(lowest, level);
@@ -124,6 +142,9 @@ void JoinTriangles(SceneMesh& mesh, const MeshRun& run) {
             }
         }
     }
+    // The records past the last triangle stay empty, also when the blocks are built over.
+    const auto used = static_cast<std::size_t>(mesh.TriangleCount());
+    std::fill(mesh.triangles.data() + used, mesh.triangles.data() + mesh.triangles.size(), MeshTriangle{});
 }
 
 // Scales the heights, marks sea, tilts the scene about the x axis and projects every vertex for the
@@ -183,13 +204,13 @@ void PlaceVertices(SceneMesh& mesh, const SceneMeshInputs& inputs, const MeshRun
 
 }  // namespace
 
-std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs) {
+std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs, SceneMesh storage) {
     const std::optional<SouthHeights> heights = SouthHeights::Of(inputs.grid);
     if (!heights) return SceneMeshError::NoTerrain;
 
     const SceneTilt tilt = TiltOf(inputs.parameters.tiltDegrees);
     MeshRun run = SetUpCamera(inputs, tilt);
-    std::optional<SceneMesh> mesh = AllocateMesh(run.samplesPerSide);
+    std::optional<SceneMesh> mesh = MeshBlocks(run.samplesPerSide, std::move(storage));
     if (!mesh) return SceneMeshError::NotEnoughMemory;
 
     std::optional<HeightRange> range = SampleScene(*mesh, *heights, inputs, run);

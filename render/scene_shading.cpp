@@ -1,5 +1,6 @@
 #include "render/scene_shading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -88,6 +89,7 @@ void ShadeTriangles(SceneMesh& mesh, const ShadingVector& light, std::int32_t fr
 
 void AverageVertexColours(SceneMesh& mesh) {
     const std::int32_t count = mesh.TriangleCount();
+    std::fill(mesh.shareCounts.data(), mesh.shareCounts.data() + mesh.shareCounts.size(), 0.0f);
     for (std::int32_t t = 0; t < count; ++t) {
         const MeshTriangle& triangle = mesh.triangles[static_cast<std::size_t>(t)];
         if (triangle.colour == -1) continue;
