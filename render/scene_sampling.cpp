@@ -40,21 +40,6 @@ std::optional<SouthHeights> SouthHeights::Of(const ElevationGrid& grid) {
     return view;
 }
 
-std::optional<float> BilinearHeight(const SouthHeights& heights, float gx, float gy) {
-    const std::int32_t i = TruncateToInt32(gx);
-    const std::int32_t j = TruncateToInt32(gy);
-    if (i < 1 || i > heights.Columns() - 2 || j < 1 || j > heights.Rows() - 2) return std::nullopt;
-    const float u = gx - static_cast<float>(i);
-    const float v = gy - static_cast<float>(j);
-    const std::int32_t h00 = heights.At(i, j);
-    const std::int32_t h01 = heights.At(i, j + 1);
-    const std::int32_t h10 = heights.At(i + 1, j);
-    const std::int32_t h11 = heights.At(i + 1, j + 1);
-    const float hA = static_cast<float>(h00) + v * static_cast<float>(h01 - h00);
-    const float hB = static_cast<float>(h10) + v * static_cast<float>(h11 - h10);
-    return hA + u * (hB - hA);
-}
-
 std::optional<HeightRange> SweptHeightRange(const SouthHeights& heights, std::span<const PointF> pathPoints,
                                             platform::Point mapOrigin, platform::Point scroll,
                                             std::int32_t samplesPerSide) {

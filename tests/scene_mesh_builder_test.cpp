@@ -481,7 +481,9 @@ TEST(SceneMeshBuilder, BuildingOverThePreviousMeshGivesTheFreshResult) {
         auto result = BuildSceneMesh(inputs(c.after), std::move(previous));
         ASSERT_TRUE(std::holds_alternative<SceneMesh>(result));
         const SceneMesh& over = std::get<SceneMesh>(result);
-        if (c.sameBlocks) EXPECT_EQ(over.vertices.data(), oldVertices);
+        if (c.sameBlocks) {
+            EXPECT_EQ(over.vertices.data(), oldVertices);
+        }
         EXPECT_TRUE(SameMesh(over, fresh));
         // Only the new mesh is held: the old blocks were built over or given up.
         EXPECT_EQ(platform::memory::LiveBytes(), start + 2 * meshBytes);
