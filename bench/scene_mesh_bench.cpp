@@ -1,7 +1,7 @@
 // What a wireframe preview costs at 640 x 480: building the mesh (N = 256 for Background at 4X Area, N = 128
-// for Foreground), freeing it again as the next preview would, and drawing both eyes of the largest mesh. The
-// terrain is a generated 1024 x 1024 data matrix of rolling hills; the rectangle is turned by 30 degrees so
-// that every sample falls between grid points.
+// for Foreground) over the previous preview's blocks, or into fresh ones, and drawing both eyes of the
+// largest mesh. The terrain is a generated 1024 x 1024 data matrix of rolling hills; the rectangle is turned
+// by 30 degrees so that every sample falls between grid points.
 
 #include <benchmark/benchmark.h>
 
@@ -64,24 +64,31 @@ struct Scene {
     }
 };
 
-void BuildMesh(benchmark::State& state, int projection, std::int32_t areaFactor) {
+// As the previews do: each build gets the previous mesh back to build over. With `freshBlocks` every
+// build takes new blocks instead, as the first preview (or one after N changed) does.
+void BuildMesh(benchmark::State& state, int projection, std::int32_t areaFactor, bool freshBlocks) {
     Scene scene;
     const vorn::SceneMeshInputs inputs = scene.Inputs(projection, areaFactor);
+    vorn::SceneMesh previous;
     for (auto _ : state) {
-        auto mesh = vorn::BuildSceneMesh(inputs);
+        auto mesh = vorn::BuildSceneMesh(inputs, freshBlocks ? vorn::SceneMesh{} : std::move(previous));
         if (!std::holds_alternative<vorn::SceneMesh>(mesh)) {
             state.SkipWithError("no mesh");
             return;
         }
         benchmark::DoNotOptimize(std::get<vorn::SceneMesh>(mesh).projected.data());
+        previous = std::move(std::get<vorn::SceneMesh>(mesh));
     }
 }
 
 void BM_BuildSceneMeshBackground4X(benchmark::State& state) {
-    BuildMesh(state, vorn::kBackground, 2);
+    BuildMesh(state, vorn::kBackground, 2, false);
 }
 void BM_BuildSceneMeshForeground(benchmark::State& state) {
-    BuildMesh(state, vorn::kForeground, 1);
+    BuildMesh(state, vorn::kForeground, 1, false);
+}
+void BM_BuildSceneMeshBackground4XFreshBlocks(benchmark::State& state) {
+    BuildMesh(state, vorn::kBackground, 2, true);
 }
 
 void BM_DrawWireframeBothEyes(benchmark::State& state) {
@@ -106,4 +113,5 @@ void BM_DrawWireframeBothEyes(benchmark::State& state) {
 
 BENCHMARK(BM_BuildSceneMeshBackground4X)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildSceneMeshForeground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSceneMeshBackground4XFreshBlocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawWireframeBothEyes)->Unit(benchmark::kMillisecond);

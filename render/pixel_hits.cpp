@@ -22,35 +22,41 @@ std::uint64_t ColumnMask(std::int64_t word, std::int64_t first, std::int64_t las
 bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries) {
     const auto columns = static_cast<std::size_t>(std::max(width, 0));
     if (!ReserveWork(hit_, columns) || !ReserveWork(straddling_, columns) ||
-        !ReserveWork(crowding_, columns) || !ReserveWork(open_, (columns + 63) / 64) ||
+        !ReserveWork(changes_, columns + 1) || !ReserveWork(open_, (columns + 63) / 64) ||
         !ReserveWork(candidates_, entries)) {
         return false;
     }
     extents_ = &extents;
     eye_ = eye;
     width_ = width;
-    std::fill_n(crowding_.data(), columns, 0);
-    crowdedColumns_ = 0;
     return true;
 }
 
-void PixelHits::Track(std::span<const std::uint32_t> joined, std::span<const std::uint32_t> left,
-                      std::int32_t cap) {
+bool PixelHits::Crowded(std::span<const std::int32_t> rowList, std::int32_t cap) {
     const TriangleExtents& extents = *extents_;
-    for (const std::uint32_t triangle : left) {
-        if (!extents.InPicture(eye_, triangle)) continue;
-        const ColumnSpan straddled = extents.Columns(eye_, triangle);
-        for (std::int32_t x = straddled.first; x <= straddled.last; ++x) {
-            if (--crowding_[static_cast<std::size_t>(x)] == cap) --crowdedColumns_;
-        }
+    // No column can have more straddling triangles than the row list has in the picture.
+    std::size_t inPicture = 0;
+    for (const std::int32_t number : rowList) {
+        inPicture += extents.InPicture(eye_, static_cast<std::size_t>(number)) ? 1 : 0;
     }
-    for (const std::uint32_t triangle : joined) {
-        if (!extents.InPicture(eye_, triangle)) continue;
-        const ColumnSpan straddled = extents.Columns(eye_, triangle);
-        for (std::int32_t x = straddled.first; x <= straddled.last; ++x) {
-            if (crowding_[static_cast<std::size_t>(x)]++ == cap) ++crowdedColumns_;
-        }
+    if (inPicture <= static_cast<std::size_t>(cap)) return false;
+    // Each triangle adds one from its first column and takes it off after its last; the running sum is
+    // the count of every column.
+    const auto columns = static_cast<std::size_t>(width_);
+    std::fill_n(changes_.data(), columns + 1, 0);
+    for (const std::int32_t number : rowList) {
+        const auto t = static_cast<std::size_t>(number);
+        if (!extents.InPicture(eye_, t)) continue;
+        const ColumnSpan straddled = extents.Columns(eye_, t);
+        ++changes_[static_cast<std::size_t>(straddled.first)];
+        --changes_[static_cast<std::size_t>(straddled.last) + 1];
     }
+    std::int32_t straddling = 0;
+    for (std::size_t x = 0; x < columns; ++x) {
+        straddling += changes_[x];
+        if (straddling > cap) return true;
+    }
+    return false;
 }
 
 std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowList,
@@ -65,7 +71,7 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
     if (columns % 64 != 0) open_[words - 1] = ~std::uint64_t{0} >> (64 - columns % 64);
     // Only where more than `cap` triangles straddle a column can its list fill up; then the straddling
     // triangles are counted in the columns still open, the only ones where the count still matters.
-    const bool counting = crowdedColumns_ > 0;
+    const bool counting = Crowded(rowList, cap);
     if (counting) std::fill_n(straddling_.data(), columns, 0);
     std::size_t openWords = words;
 

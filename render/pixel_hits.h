@@ -37,10 +37,6 @@ public:
     // memory cannot be had.
     bool Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries);
 
-    // Keeps count, per column, of the triangles straddling it among those straddling the row, as they
-    // join and leave from row to row: a column's list can only fill up where that count passes the cap.
-    void Track(std::span<const std::uint32_t> joined, std::span<const std::uint32_t> left, std::int32_t cap);
-
     // The winning row-list entry of every pixel of the row (an index into `rowList`), or kNoHit.
     std::span<const std::int32_t> Find(std::span<const std::int32_t> rowList,
                                        std::span<const MeshTriangle> triangles,
@@ -50,12 +46,14 @@ public:
     const Candidate& Winner(std::int32_t entry) const { return candidates_[static_cast<std::size_t>(entry)]; }
 
 private:
+    // Whether some column of the row has more than `cap` straddling row-list triangles.
+    bool Crowded(std::span<const std::int32_t> rowList, std::int32_t cap);
+
     Eye eye_ = Eye::Left;
     std::int32_t width_ = 0;
     platform::Block<std::int32_t> hit_;
     platform::Block<std::int32_t> straddling_;  // per column: straddling triangles met so far
-    platform::Block<std::int32_t> crowding_;    // per column: straddling triangles of the whole row
-    std::int32_t crowdedColumns_ = 0;           // columns where that passes the cap
+    platform::Block<std::int32_t> changes_;     // per column: straddling triangles starting less ending there
     platform::Block<std::uint64_t> open_;       // per column: not won yet
     const TriangleExtents* extents_ = nullptr;
     platform::Block<Candidate> candidates_;  // per row-list entry that was tested

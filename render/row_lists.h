@@ -24,10 +24,6 @@ public:
     // The row list of the next row, y.
     std::span<const std::int32_t> Next(std::int32_t y);
 
-    // The triangles that started and stopped straddling with the last row asked for.
-    std::span<const std::uint32_t> Joined() const { return joined_; }
-    std::span<const std::uint32_t> Left() const { return left_; }
-
 private:
     void Join(std::uint32_t triangle);
     void Leave(std::uint32_t triangle);

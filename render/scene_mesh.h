@@ -12,6 +12,8 @@ inline constexpr float kViewingDistance = 1200.0f;
 inline constexpr float kEyeOffset = 40.0f;    // half the distance between the eyes
 inline constexpr float kPictureDrop = 40.0f;  // every projected y moves down by this
 inline constexpr std::int32_t kSceneSide = 128;
+// The largest mesh: 16-bit vertex numbers hold exactly 256 x 256 vertices.
+inline constexpr std::int32_t kMaxSamplesPerSide = 256;
 
 // One sample of the scene; vertex number r * N + c.
 struct MeshVertex {

@@ -41,6 +41,25 @@ std::optional<SceneMesh> AllocateMesh(std::int32_t n) {
     return mesh;
 }
 
+bool BlocksFit(const SceneMesh& mesh, std::int32_t n) {
+    const std::size_t vertices = Count(n);
+    return mesh.vertices.data() != nullptr && mesh.vertices.size() == vertices &&
+           mesh.triangles.data() != nullptr && mesh.triangles.size() == 2 * vertices &&
+           mesh.projected.data() != nullptr && mesh.projected.size() == vertices &&
+           mesh.projectedCentre.data() != nullptr && mesh.projectedCentre.size() == vertices &&
+           mesh.shareCounts.data() != nullptr && mesh.shareCounts.size() == vertices;
+}
+
+// Fresh zero-filled pages for 5.5 MB cost more than building the mesh itself, so the previous
+// preview's blocks are built over when they were made for the same N. Every stage writes every
+// field it owns, so nothing of the old mesh shows through. Otherwise the old blocks go before the
+// new ones are taken, so that old and new never hold memory together.
+std::optional<SceneMesh> MeshBlocks(std::int32_t n, SceneMesh&& storage) {
+    if (BlocksFit(storage, n)) return std::move(storage);
+    storage = SceneMesh{};
+    return AllocateMesh(n);
+}
+
 // Lays the N x N samples out under the scene: each vertex takes its mesh x and z and, for now, the
 // sampled height as its y. Row 0 is the row nearest the viewer, on the rectangle's notched side.
 // Returns the lowest and highest truncated height of the samples inside the grid.
@@ -76,10 +95,9 @@ std::optional<HeightRange> SampleScene(SceneMesh& mesh, const SouthHeights& heig
             const float gy = north + dr * cosA + dc * sinA;
             const std::optional<float> height = BilinearHeight(heights, gx, gy);
 
-            MeshVertex& vertex = mesh.vertices[static_cast<std::size_t>(r * n + c)];
-            vertex.x = static_cast<float>(c - half) / areaFactor * step * a;
-            vertex.z = z;
-            vertex.y = height.value_or(0.0f);
+            // No sea mark and no colour sum yet.
+            mesh.vertices[static_cast<std::size_t>(r * n + c)] = {
+                static_cast<float>(c - half) / areaFactor * step * a, height.value_or(0.0f), z, 0.0f};
             if (height) {
                 const std::int32_t level = TruncateToInt32(*height);
                 lowest = std::min(lowest, level);
@@ -92,14 +110,27 @@ std::optional<HeightRange> SampleScene(SceneMesh& mesh, const SouthHeights& heig
     return HeightRange{lowest, highest};
 }
 
+// The height band of a triangle: trunc(sum / divisor) limited to 1..14. Every quotient below 2 (negative or
+// not a number included) gives band 1 and every one from 14 up gives 14, so only the quotients between are
+// truncated.
+std::int16_t BandOf(float aboveSum, float divisor) {
+    const float quotient = aboveSum / divisor;
+    if (!(quotient >= 2.0f)) return 1;
+    if (quotient >= 14.0f) return 14;
+    return static_cast<std::int16_t>(quotient);
+}
+
 // Two triangles per quad, numbered from the front row back, each with the height band of its three
-// samples: sixteen bands over the scene's height range, limited to 1..14.
+// samples: sixteen bands over the scene's height range, limited to 1..14. The colour and sea flag are
+// left for the shading.
 void JoinTriangles(SceneMesh& mesh, const MeshRun& run) {
     const std::int32_t n = run.samplesPerSide;
     const auto lowest = static_cast<float>(run.lowest);
     float interval = static_cast<float>((run.highest - run.lowest) * 0.0625);
     if (interval <= 0.0f) interval = 1.0f;
     const float divisor = 3.0f * interval;
+    const MeshVertex* vertices = mesh.vertices.data();
+    MeshTriangle* triangles = mesh.triangles.data();
 
     for (std::int32_t r = 0; r + 1 < n; ++r) {
         for (std::int32_t c = 0; c + 1 < n; ++c) {
@@ -108,22 +139,25 @@ void JoinTriangles(SceneMesh& mesh, const MeshRun& run) {
             const auto nearRight = static_cast<std::uint16_t>(r * n + c + 1);
             const auto farRight = static_cast<std::uint16_t>((r + 1) * n + c + 1);
             const auto farLeft = static_cast<std::uint16_t>((r + 1) * n + c);
-            const std::uint16_t corners[2][3] = {{nearLeft, nearRight, farRight},
-                                                 {nearLeft, farRight, farLeft}};
-            for (std::int32_t half = 0; half < 2; ++half) {
-                const std::int32_t number = 2 * quad + half;
-                MeshTriangle& triangle = mesh.triangles[static_cast<std::size_t>(number)];
-                std::copy(std::begin(corners[half]), std::end(corners[half]), triangle.vertex);
-                triangle.number = number;
-                const float h0 = mesh.vertices[triangle.vertex[0]].y;
-                const float h1 = mesh.vertices[triangle.vertex[1]].y;
-                const float h2 = mesh.vertices[triangle.vertex[2]].y;
-                const std::int32_t band =
-                    TruncateToInt32(((h0 - lowest) + (h1 - lowest) + (h2 - lowest)) / divisor);
-                triangle.band = static_cast<std::int16_t>(std::clamp(band, 1, 14));
-            }
+            const float aboveNearLeft = vertices[nearLeft].y - lowest;
+            const float aboveNearRight = vertices[nearRight].y - lowest;
+            const float aboveFarRight = vertices[farRight].y - lowest;
+            const float aboveFarLeft = vertices[farLeft].y - lowest;
+            triangles[2 * quad] = {{nearLeft, nearRight, farRight},
+                                   0,
+                                   2 * quad,
+                                   BandOf(aboveNearLeft + aboveNearRight + aboveFarRight, divisor),
+                                   0};
+            triangles[2 * quad + 1] = {{nearLeft, farRight, farLeft},
+                                       0,
+                                       2 * quad + 1,
+                                       BandOf(aboveNearLeft + aboveFarRight + aboveFarLeft, divisor),
+                                       0};
         }
     }
+    // The records past the last triangle stay empty, also when the blocks are built over.
+    const auto used = static_cast<std::size_t>(mesh.TriangleCount());
+    std::fill(mesh.triangles.data() + used, mesh.triangles.data() + mesh.triangles.size(), MeshTriangle{});
 }
 
 // Scales the heights, marks sea, tilts the scene about the x axis and projects every vertex for the
@@ -183,13 +217,13 @@ void PlaceVertices(SceneMesh& mesh, const SceneMeshInputs& inputs, const MeshRun
 
 }  // namespace
 
-std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs) {
+std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs, SceneMesh storage) {
     const std::optional<SouthHeights> heights = SouthHeights::Of(inputs.grid);
     if (!heights) return SceneMeshError::NoTerrain;
 
     const SceneTilt tilt = TiltOf(inputs.parameters.tiltDegrees);
     MeshRun run = SetUpCamera(inputs, tilt);
-    std::optional<SceneMesh> mesh = AllocateMesh(run.samplesPerSide);
+    std::optional<SceneMesh> mesh = MeshBlocks(run.samplesPerSide, std::move(storage));
     if (!mesh) return SceneMeshError::NotEnoughMemory;
 
     std::optional<HeightRange> range = SampleScene(*mesh, *heights, inputs, run);

@@ -30,6 +30,10 @@ enum class SceneMeshError {
 // A scene in which no sample falls inside the grid (for the flyby camera: no grid point under the
 // swept squares) has no heights to measure; it is built flat at the base level, with lowest and
 // highest 0, instead of from the start values of the search.
-std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs);
+//
+// `storage` is the previous preview's mesh, handed back so that its blocks are built over when they
+// were made for the same N (fresh pages cost more than the build); otherwise they are freed before
+// new ones are taken. The result is the same either way.
+std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs, SceneMesh storage = {});
 
 }  // namespace vorn

@@ -182,10 +182,8 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
         // Who wins each pixel is settled for the whole row first; the pixels are then painted in order,
         // between the stop checks and the pumps.
         const auto hits = [&](PixelHits& found, bool pass) {
-            if (!pass) return std::span<const std::int32_t>{};
-            found.Track(work.rows.Joined(), work.rows.Left(), pixelCap);
-            return anything ? found.Find(rowList, triangles, projected, y, pixelCap)
-                            : std::span<const std::int32_t>{};
+            if (!pass || !anything) return std::span<const std::int32_t>{};
+            return found.Find(rowList, triangles, projected, y, pixelCap);
         };
         EyePass left(Eye::Left, shaders.left, targets.left.Row(y), work.leftHits,
                      hits(work.leftHits, leftPass), anaglyph);

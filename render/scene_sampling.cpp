@@ -1,6 +1,7 @@
 #include "render/scene_sampling.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/numbers.h"
 
@@ -40,49 +41,50 @@ std::optional<SouthHeights> SouthHeights::Of(const ElevationGrid& grid) {
     return view;
 }
 
-std::optional<float> BilinearHeight(const SouthHeights& heights, float gx, float gy) {
-    const std::int32_t i = TruncateToInt32(gx);
-    const std::int32_t j = TruncateToInt32(gy);
-    if (i < 1 || i > heights.Columns() - 2 || j < 1 || j > heights.Rows() - 2) return std::nullopt;
-    const float u = gx - static_cast<float>(i);
-    const float v = gy - static_cast<float>(j);
-    const std::int32_t h00 = heights.At(i, j);
-    const std::int32_t h01 = heights.At(i, j + 1);
-    const std::int32_t h10 = heights.At(i + 1, j);
-    const std::int32_t h11 = heights.At(i + 1, j + 1);
-    const float hA = static_cast<float>(h00) + v * static_cast<float>(h01 - h00);
-    const float hB = static_cast<float>(h10) + v * static_cast<float>(h11 - h10);
-    return hA + u * (hB - hA);
-}
-
 std::optional<HeightRange> SweptHeightRange(const SouthHeights& heights, std::span<const PointF> pathPoints,
                                             platform::Point mapOrigin, platform::Point scroll,
                                             std::int32_t samplesPerSide) {
+    struct Square {
+        std::int64_t x0, x1, y0, y1;  // columns [x0, x1), rows [y0, y1)
+    };
     const std::int64_t half = samplesPerSide / 2;
-    std::int32_t lowest = 2000000000;
-    std::int32_t highest = -2000000000;
-    bool overlooked = false;
-    // Squares overlap from frame to frame; the lowest and highest of their union are those of the
-    // squares taken one by one.
+    std::vector<Square> squares;
+    squares.reserve(pathPoints.size());
+    std::int64_t firstRow = heights.Rows();
+    std::int64_t endRow = 0;
     for (const PointF& point : pathPoints) {
         const std::int64_t bx = std::int64_t{TruncateToInt32(point.x)} - mapOrigin.x + scroll.x;
         const std::int64_t by =
             std::int64_t{heights.Rows()} - TruncateToInt32(point.y) - scroll.y + mapOrigin.y;
-        const std::int64_t x0 = std::max<std::int64_t>(0, bx - half);
-        const std::int64_t x1 = std::min<std::int64_t>(heights.Columns(), bx + half);
-        const std::int64_t y0 = std::max<std::int64_t>(0, by - half);
-        const std::int64_t y1 = std::min<std::int64_t>(heights.Rows(), by + half);
-        if (x0 >= x1 || y0 >= y1) continue;
-        for (auto y = static_cast<std::int32_t>(y0); y < y1; ++y) {
-            for (auto x = static_cast<std::int32_t>(x0); x < x1; ++x) {
-                const std::int32_t height = heights.At(x, y);
+        const Square square{
+            std::max<std::int64_t>(0, bx - half), std::min<std::int64_t>(heights.Columns(), bx + half),
+            std::max<std::int64_t>(0, by - half), std::min<std::int64_t>(heights.Rows(), by + half)};
+        if (square.x0 >= square.x1 || square.y0 >= square.y1) continue;
+        squares.push_back(square);
+        firstRow = std::min(firstRow, square.y0);
+        endRow = std::max(endRow, square.y1);
+    }
+    if (squares.empty()) return std::nullopt;
+
+    // The squares overlap from frame to frame, and the lowest and highest of their union are those of the
+    // squares taken one by one; so each grid point of the union is read once. Taken from west to east, the
+    // squares that cover a row add only the columns beyond those already read.
+    std::sort(squares.begin(), squares.end(), [](const Square& a, const Square& b) { return a.x0 < b.x0; });
+    std::int32_t lowest = 2000000000;
+    std::int32_t highest = -2000000000;
+    for (std::int64_t y = firstRow; y < endRow; ++y) {
+        std::int64_t read = 0;
+        for (const Square& square : squares) {
+            if (y < square.y0 || y >= square.y1) continue;
+            for (std::int64_t x = std::max(square.x0, read); x < square.x1; ++x) {
+                const std::int32_t height =
+                    heights.At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
                 lowest = std::min(lowest, height);
                 highest = std::max(highest, height);
-                overlooked = true;
             }
+            read = std::max(read, square.x1);
         }
     }
-    if (!overlooked) return std::nullopt;
     return HeightRange{lowest, highest};
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "base/numbers.h"
 #include "map/scene_selection.h"
 #include "platform/geometry.h"
 #include "terrain/elevation_grid.h"
@@ -33,8 +34,22 @@ private:
 
 // The height at grid position (gx, gy), interpolated between the four points around it. Nothing when
 // the truncated position lies on or beyond the outermost columns and rows: the scene gives such a
-// sample the height 0 and leaves it out of its lowest and highest heights.
-std::optional<float> BilinearHeight(const SouthHeights& heights, float gx, float gy);
+// sample the height 0 and leaves it out of its lowest and highest heights. Inline: the mesh builder asks for
+// every sample.
+inline std::optional<float> BilinearHeight(const SouthHeights& heights, float gx, float gy) {
+    const std::int32_t i = TruncateToInt32(gx);
+    const std::int32_t j = TruncateToInt32(gy);
+    if (i < 1 || i > heights.Columns() - 2 || j < 1 || j > heights.Rows() - 2) return std::nullopt;
+    const float u = gx - static_cast<float>(i);
+    const float v = gy - static_cast<float>(j);
+    const std::int32_t h00 = heights.At(i, j);
+    const std::int32_t h01 = heights.At(i, j + 1);
+    const std::int32_t h10 = heights.At(i + 1, j);
+    const std::int32_t h11 = heights.At(i + 1, j + 1);
+    const float hA = static_cast<float>(h00) + v * static_cast<float>(h01 - h00);
+    const float hB = static_cast<float>(h10) + v * static_cast<float>(h11 - h10);
+    return hA + u * (hB - hA);
+}
 
 struct HeightRange {
     std::int32_t lowest = 0;

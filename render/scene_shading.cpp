@@ -1,5 +1,6 @@
 #include "render/scene_shading.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -35,20 +36,19 @@ ShadingVector Position(const MeshVertex& vertex) {
     return {vertex.x, vertex.y, vertex.z};
 }
 
-// The brightness of a triangle under the light, or -1 when it turns its back to the eye.
-std::int16_t LitColour(const ShadingVector& p0, const ShadingVector& p1, const ShadingVector& p2,
-                       const ShadingVector& light) {
-    const ShadingVector u = Unit(Minus(p1, p0));
-    const ShadingVector v = Unit(Minus(p2, p0));
-    const ShadingVector normal = Unit(Cross(u, v));  // a level triangle's points up, toward -y
+// A triangle under the light: its brightness before limiting, and the cosine between its normal and the way
+// from its first corner to the eye.
+struct Lighting {
+    float brightness = 0.0f;
+    float facing = 0.0f;
+};
 
-    float brightness = kBrightest * Dot(light, normal);
+// The colour of a lit triangle: -1 when it turns its back to the eye, else its brightness in 15..225.
+std::int16_t LitColour(const Lighting& lighting) {
+    if (lighting.facing < kFacingLimit) return -1;
+    float brightness = lighting.brightness;
     if (brightness > kBrightest) brightness = kBrightest;
     if (brightness < kDarkest) brightness = kDarkest;
-
-    const ShadingVector eye{0.0f, 0.0f, -kViewingDistance};
-    const ShadingVector toEye = Unit(Minus(eye, p0));
-    if (Dot(normal, toEye) < kFacingLimit) return -1;
     // A degenerate triangle has no normal; its brightness is not a number and becomes 0.
     return static_cast<std::int16_t>(TruncateToInt32(brightness));
 }
@@ -68,48 +68,87 @@ ShadingVector LightFrom(float azimuthRadians, float elevationRadians) {
 
 void ShadeTriangles(SceneMesh& mesh, const ShadingVector& light, std::int32_t frontFaceColour) {
     const std::int32_t n = mesh.run.samplesPerSide;
-    const std::int32_t count = mesh.TriangleCount();
-    for (std::int32_t t = 0; t < count; ++t) {
-        MeshTriangle& triangle = mesh.triangles[static_cast<std::size_t>(t)];
-        const MeshVertex& v0 = mesh.vertices[triangle.vertex[0]];
-        const MeshVertex& v1 = mesh.vertices[triangle.vertex[1]];
-        const MeshVertex& v2 = mesh.vertices[triangle.vertex[2]];
-        if (v0.seaColour == kSeaMark && v1.seaColour == kSeaMark && v2.seaColour == kSeaMark) {
-            triangle.colour = kSeaColour;
-            triangle.sea = t > 2 * n - 2 ? 1 : 0;
-            continue;
+    const std::int32_t quads = n - 1;
+    if (quads <= 0 || n > kMaxSamplesPerSide) return;
+    const MeshVertex* vertices = mesh.vertices.data();
+    MeshTriangle* triangles = mesh.triangles.data();
+    const ShadingVector eye{0.0f, 0.0f, -kViewingDistance};
+
+    // The two triangles of quad (r, c) share their first corner, the near left one, and the quad's diagonal:
+    // (near left, near right, far right) and (near left, far right, far left). So each quad needs three edge
+    // directions and one way to the eye. A row of quads is lit first in a loop without branches, which the
+    // compiler can run several quads at a time; every quantity is computed exactly as for a lone triangle.
+    std::array<float, kMaxSamplesPerSide> evenBrightness, evenFacing, oddBrightness, oddFacing;
+    for (std::int32_t r = 0; r < quads; ++r) {
+        const MeshVertex* nearRow = vertices + static_cast<std::ptrdiff_t>(r) * n;
+        const MeshVertex* farRow = nearRow + n;
+        for (std::int32_t c = 0; c < quads; ++c) {
+            const ShadingVector p0 = Position(nearRow[c]);
+            const ShadingVector right = Unit(Minus(Position(nearRow[c + 1]), p0));
+            const ShadingVector diagonal = Unit(Minus(Position(farRow[c + 1]), p0));
+            const ShadingVector back = Unit(Minus(Position(farRow[c]), p0));
+            const ShadingVector toEye = Unit(Minus(eye, p0));
+            // A level triangle's normal points up, toward -y.
+            const ShadingVector evenNormal = Unit(Cross(right, diagonal));
+            const ShadingVector oddNormal = Unit(Cross(diagonal, back));
+            const auto i = static_cast<std::size_t>(c);
+            evenBrightness[i] = kBrightest * Dot(light, evenNormal);
+            evenFacing[i] = Dot(evenNormal, toEye);
+            oddBrightness[i] = kBrightest * Dot(light, oddNormal);
+            oddFacing[i] = Dot(oddNormal, toEye);
         }
-        triangle.sea = 0;
-        triangle.colour = LitColour(Position(v0), Position(v1), Position(v2), light);
-        // The front face is never hidden.
-        if (t < 2 * n) triangle.colour = static_cast<std::int16_t>(frontFaceColour);
+
+        for (std::int32_t c = 0; c < quads; ++c) {
+            const bool nearLeftSea = nearRow[c].seaColour == kSeaMark;
+            const bool farRightSea = farRow[c + 1].seaColour == kSeaMark;
+            const bool sea[2] = {nearLeftSea && nearRow[c + 1].seaColour == kSeaMark && farRightSea,
+                                 nearLeftSea && farRightSea && farRow[c].seaColour == kSeaMark};
+            const auto i = static_cast<std::size_t>(c);
+            const Lighting lighting[2] = {{evenBrightness[i], evenFacing[i]},
+                                          {oddBrightness[i], oddFacing[i]}};
+            for (std::int32_t half = 0; half < 2; ++half) {
+                const std::int32_t t = 2 * (quads * r + c) + half;
+                MeshTriangle& triangle = triangles[t];
+                if (sea[half]) {
+                    triangle.colour = kSeaColour;
+                    triangle.sea = t > 2 * n - 2 ? 1 : 0;
+                    continue;
+                }
+                triangle.sea = 0;
+                triangle.colour = LitColour(lighting[half]);
+                // The front face is never hidden.
+                if (t < 2 * n) triangle.colour = static_cast<std::int16_t>(frontFaceColour);
+            }
+        }
     }
 }
 
 void AverageVertexColours(SceneMesh& mesh) {
     const std::int32_t count = mesh.TriangleCount();
+    const std::size_t vertexCount = mesh.vertices.size();
+    MeshVertex* vertices = mesh.vertices.data();
+    float* shares = mesh.shareCounts.data();
+    const MeshTriangle* triangles = mesh.triangles.data();
+    // The sea mark is only a mark: every sum starts at 0, as every count does.
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        vertices[i].seaColour = 0.0f;
+        shares[i] = 0.0f;
+    }
     for (std::int32_t t = 0; t < count; ++t) {
-        const MeshTriangle& triangle = mesh.triangles[static_cast<std::size_t>(t)];
+        const MeshTriangle& triangle = triangles[t];
         if (triangle.colour == -1) continue;
+        const auto colour = static_cast<float>(triangle.colour);
         for (const std::uint16_t number : triangle.vertex) {
-            float& sum = mesh.vertices[number].seaColour;
-            float& shares = mesh.shareCounts[number];
-            // The sea mark is only a mark: the sum starts at 0.
-            if (shares == 0.0f) sum = 0.0f;
-            sum += static_cast<float>(triangle.colour);
-            shares += 1.0f;
+            vertices[number].seaColour += colour;
+            shares[number] += 1.0f;
         }
     }
-    const std::size_t vertices = mesh.vertices.size();
-    for (std::size_t i = 0; i < vertices; ++i) {
-        const std::int32_t shares = TruncateToInt32(mesh.shareCounts[i]);
-        std::int16_t colour = -1;
-        if (shares >= 1) {
-            colour = static_cast<std::int16_t>(
-                TruncateToInt32(mesh.vertices[i].seaColour / static_cast<float>(shares)));
-        } else {
-            mesh.vertices[i].seaColour = 0.0f;
-        }
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const std::int32_t vertexShares = TruncateToInt32(shares[i]);
+        const std::int16_t colour =
+            vertexShares >= 1 ? static_cast<std::int16_t>(
+                                    TruncateToInt32(vertices[i].seaColour / static_cast<float>(vertexShares)))
+                              : std::int16_t{-1};
         mesh.projected[i].colour = colour;
         mesh.projectedCentre[i].colour = colour;
     }

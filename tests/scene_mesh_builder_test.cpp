@@ -425,5 +425,70 @@ TEST(SceneMeshBuilder, AnyBlockThatCannotBeHadLeavesNoMesh) {
     EXPECT_TRUE(std::holds_alternative<SceneMesh>(exact));
 }
 
+// Every byte of the five blocks and the run's numbers.
+bool SameMesh(const SceneMesh& a, const SceneMesh& b) {
+    const auto sameBlock = [](const auto& x, const auto& y) {
+        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0;
+    };
+    const MeshRun& r = a.run;
+    const MeshRun& s = b.run;
+    return sameBlock(a.vertices, b.vertices) && sameBlock(a.triangles, b.triangles) &&
+           sameBlock(a.projected, b.projected) && sameBlock(a.projectedCentre, b.projectedCentre) &&
+           sameBlock(a.shareCounts, b.shareCounts) && r.samplesPerSide == s.samplesPerSide &&
+           r.sampleStep == s.sampleStep && r.sceneScale == s.sceneScale && r.depthOffset == s.depthOffset &&
+           r.screenLift == s.screenLift && r.heightScale == s.heightScale && r.lowest == s.lowest &&
+           r.highest == s.highest;
+}
+
+// A preview hands its old mesh back to the builder: with the same N the blocks are built over, and nothing
+// of the old scene (sea marks, colour sums, share counts, hidden triangles) may show through; with another N
+// the old blocks are given up for new ones.
+TEST(SceneMeshBuilder, BuildingOverThePreviousMeshGivesTheFreshResult) {
+    struct Settings {
+        int projection;
+        std::int32_t areaFactor;
+        int terrainView;
+        std::int32_t seaLevel;
+        std::int32_t tilt;
+    };
+    const Settings islands{kForeground, 1, kIslandAndOcean, 120, 40};
+    const Settings plain{kForeground, 1, kMountainAndPlain, 0, 10};
+    const Settings wide{kBackground, 2, kIslandAndOcean, 60, 26};
+    const struct {
+        Settings before, after;
+        bool sameBlocks;
+    } cases[] = {
+        {islands, plain, true}, {plain, islands, true}, {islands, wide, false}, {wide, plain, false}};
+
+    SceneFixture scene(Rolling);
+    const auto inputs = [&scene](const Settings& settings) {
+        scene.parameters.projection = settings.projection;
+        scene.parameters.terrainView = settings.terrainView;
+        scene.parameters.seaLevel = settings.seaLevel;
+        scene.parameters.tiltDegrees = settings.tilt;
+        SceneMeshInputs built = scene.Inputs();
+        built.areaFactor = settings.areaFactor;
+        return built;
+    };
+    for (const auto& c : cases) {
+        const std::size_t start = platform::memory::LiveBytes();
+        const SceneMesh fresh = Built(inputs(c.after));
+        ASSERT_NE(fresh.vertices.data(), nullptr);
+        const std::size_t meshBytes = platform::memory::LiveBytes() - start;
+
+        SceneMesh previous = Built(inputs(c.before));
+        const MeshVertex* oldVertices = previous.vertices.data();
+        auto result = BuildSceneMesh(inputs(c.after), std::move(previous));
+        ASSERT_TRUE(std::holds_alternative<SceneMesh>(result));
+        const SceneMesh& over = std::get<SceneMesh>(result);
+        if (c.sameBlocks) {
+            EXPECT_EQ(over.vertices.data(), oldVertices);
+        }
+        EXPECT_TRUE(SameMesh(over, fresh));
+        // Only the new mesh is held: the old blocks were built over or given up.
+        EXPECT_EQ(platform::memory::LiveBytes(), start + 2 * meshBytes);
+    }
+}
+
 }  // namespace
 }  // namespace vorn

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "render/scene_sampling.h"
 #include "scene_mesh_fixture.h"
@@ -101,6 +105,56 @@ TEST(SceneSampling, SweptRangeCoversTheUnionOfTheSquaresAroundThePath) {
 
     const std::array<PointF, 1> west{{{11.9f, 58.0f}}};
     EXPECT_EQ(*SweptHeightRange(*heights, west, origin, scroll, 16), (HeightRange{100, 112}));
+}
+
+// A field whose lowest and highest points sit in single spots, so that a square that misses them, or a
+// column read outside the union, shows.
+std::int16_t Scattered(std::int32_t x, std::int32_t y) {
+    if (x == 43 && y == 17) return -900;
+    if (x == 20 && y == 61) return 1900;
+    return static_cast<std::int16_t>((x * 131 + y * 71) % 401);
+}
+
+// The lowest and highest over every square on its own, the plain way.
+std::optional<HeightRange> SquareBySquare(const SouthHeights& heights, std::span<const PointF> path,
+                                          platform::Point origin, platform::Point scroll, std::int32_t side) {
+    std::optional<HeightRange> range;
+    for (const PointF& point : path) {
+        const std::int32_t bx = static_cast<std::int32_t>(point.x) - origin.x + scroll.x;
+        const std::int32_t by = heights.Rows() - static_cast<std::int32_t>(point.y) - scroll.y + origin.y;
+        for (std::int32_t y = std::max(0, by - side / 2); y < std::min(heights.Rows(), by + side / 2); ++y) {
+            for (std::int32_t x = std::max(0, bx - side / 2); x < std::min(heights.Columns(), bx + side / 2);
+                 ++x) {
+                const std::int32_t h = heights.At(x, y);
+                if (!range) range = HeightRange{h, h};
+                range->lowest = std::min(range->lowest, h);
+                range->highest = std::max(range->highest, h);
+            }
+        }
+    }
+    return range;
+}
+
+TEST(SceneSampling, SweptRangeReadsTheUnionOfOverlappingSquaresAsTheSquaresThemselves) {
+    const ElevationGrid grid = GridOf(SourceKind::DataMatrix, 90, 80, Scattered);
+    const auto heights = SouthHeights::Of(grid);
+    ASSERT_TRUE(heights);
+    const platform::Point origin{10, 20};
+    const platform::Point scroll{4, 2};
+    const std::vector<std::vector<PointF>> paths{
+        {{40.0f, 80.0f}, {43.5f, 79.0f}, {47.0f, 77.5f}, {51.0f, 75.0f}},  // a flight, squares overlapping
+        {{70.0f, 40.0f}, {30.0f, 40.0f}, {50.0f, 45.0f}},                  // east to west, over the low spot
+        {{20.0f, 90.0f}, {75.0f, 30.0f}},                                  // apart, with a gap between
+        {{30.0f, 43.0f}, {31.0f, 43.0f}},                                  // over the high spot
+        {{-5.0f, 100.0f}, {95.0f, 0.0f}, {60.0f, 60.0f}},                  // partly off the grid
+    };
+    for (const std::int32_t side : {8, 16, 40}) {
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            EXPECT_EQ(SweptHeightRange(*heights, paths[k], origin, scroll, side),
+                      SquareBySquare(*heights, paths[k], origin, scroll, side))
+                << "path " << k << " side " << side;
+        }
+    }
 }
 
 TEST(SceneSampling, SweptRangeOfAPathBesideTheGridIsNothing) {

@@ -79,13 +79,15 @@ void BuildSceneAndDraw(Program& program) {
     SceneImage& images = program.sceneImage;
     if (!program.palettes || !images.left || !images.right) return;
     flags.wireframeBusy = true;
-    // The old mesh goes first, so that old and new never take memory together.
+    // The old mesh is handed to the builder: built over when N is unchanged, else freed before the new one
+    // is taken, so that old and new never hold memory together.
+    SceneMesh storage = program.sceneMesh ? std::move(*program.sceneMesh) : SceneMesh{};
     program.sceneMesh.reset();
 
     if (program.projection.projection == kFlybyCamera) PlaceFlybyCamera(program);
     program.window.SetCursor(platform::Cursor::Wait);
     ShowProgress(program, kSelectingGridPoints, WhiteOnBlack(program.mainWindow));
-    auto built = BuildSceneMesh(MeshInputs(program));
+    auto built = BuildSceneMesh(MeshInputs(program), std::move(storage));
     if (const auto* error = std::get_if<SceneMeshError>(&built)) {
         program.window.SetCursor(platform::Cursor::Arrow);
         flags.wireframeBusy = false;

@@ -1,0 +1,126 @@
+// What the whole "Entire Path" command costs on the headless host: 50 frames of 640 x 480 from the flyby
+// camera at 4X Area (N = 256), each built by the mesh builder, ray-traced, captured with the legend,
+// run-length coded and written, and the file closed. The terrain is a generated 1024 x 1024 data matrix of
+// rolling hills, loaded, mapped and previewed once through the program's own commands and dialogs.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "platform/font.h"
+#include "platform/headless/headless_host.h"
+#include "platform/window.h"
+#include "resources/command_ids.h"
+
+namespace {
+
+using namespace vorn;
+namespace headless = platform::headless;
+
+constexpr int kSide = 1024;
+constexpr int kFrames = 50;
+
+void WriteRollingHills(const std::filesystem::path& path) {
+    std::ofstream file(path, std::ios::binary);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const double hills = 300.0 * (1.0 + std::sin(x / 40.0) * std::cos(y / 55.0));
+            const int height = static_cast<int>(hills) + (x * 7 + y * 13) % 23;
+            file.put(static_cast<char>(height & 0xFF));
+            file.put(static_cast<char>(height >> 8));
+        }
+    }
+}
+
+// The program on the headless host after a flyby preview of the whole path.
+class PreviewedFlyby {
+public:
+    PreviewedFlyby()
+        : folder(std::filesystem::temp_directory_path() / ("vorn_flyby_bench_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path matrix = folder / "hills.raw";
+        WriteRollingHills(matrix);
+
+        std::string error;
+        font = platform::Font::LoadDefault(&error);
+        if (!font) throw std::runtime_error(error);
+        window = std::make_unique<platform::Window>(host, *font);
+        program = std::make_unique<Program>(*window);
+        CreateMainWindow(*program);
+        Settle();
+
+        host.QueueFile(platform::ChosenFile{matrix.string(), matrix.filename().string()});
+        host.QueueDialog({"IDD_DIALOG1",
+                          {headless::SetText{1021, std::to_string(kSide)},
+                           headless::SetText{1022, std::to_string(kSide)}, headless::SetText{1023, "30"}},
+                          platform::IDOK});
+        Command(ID_FILE_OPEN);
+        Command(ID_AREA_4X);
+        Command(ID_OPERATION_FLYBYMAP);
+        host.QueueDialog({"IDD_DIALOG6",
+                          {headless::SetText{104, "1000"}, headless::SetText{113, std::to_string(kFrames)},
+                           headless::SetText{114, "1"}, headless::Click{1042}},
+                          117});
+        Command(ID_OPERATION_FLYBYPREVIEW);
+    }
+
+    ~PreviewedFlyby() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    bool Ready() const {
+        return program->sceneMesh && program->mapView.areaFactor == 2 &&
+               program->sceneMesh->run.samplesPerSide == 256 && program->flyby.frameCount == kFrames;
+    }
+
+    void Command(int id) {
+        window->Post({platform::WM_COMMAND, platform::MAKEWPARAM(id, 0), 0});
+        Settle();
+    }
+
+    std::filesystem::path folder;
+    headless::HeadlessHost host{{1024, 768}};
+    std::unique_ptr<platform::Font> font;
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<Program> program;
+
+private:
+    void Settle() {
+        platform::Message message;
+        while (window->Exists() && window->Peek(message) && message.id != platform::WM_QUIT) {
+            window->Dispatch(message);
+        }
+    }
+};
+
+void BM_FlybyEntirePath50Frames(benchmark::State& state) {
+    PreviewedFlyby flyby;
+    if (!flyby.Ready()) {
+        state.SkipWithError("the flyby preview did not build a 256-sample scene");
+        return;
+    }
+    const std::filesystem::path path = flyby.folder / "path.fly";
+    for (auto _ : state) {
+        flyby.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
+        flyby.Command(ID_FLYBY_ENTIREPATH);
+    }
+    if (flyby.program->flyby.currentFrame != kFrames ||
+        std::filesystem::file_size(path) <= 1080u + 4u * kFrames) {
+        state.SkipWithError("the flyby file was not written in full");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FlybyEntirePath50Frames)->Unit(benchmark::kMillisecond);
