@@ -678,15 +678,19 @@ TEST_F(MemoryTest, OverflowingSizeRefuses) {
 
 TEST_F(MemoryTest, BlocksAreZeroFilledAndGiveTheirBytesBack) {
     const std::size_t before = memory::LiveBytes();
-    {
-        auto block = Block<std::uint16_t>::Allocate(1000);
-        ASSERT_TRUE(block.has_value());
-        EXPECT_EQ(block->size(), 1000u);
-        for (const std::uint16_t value : block->Span()) ASSERT_EQ(value, 0);
-        (*block)[999] = 7;
-        EXPECT_EQ(memory::LiveBytes(), before + 2000);
+    // Small blocks, and blocks of several megabytes that come in huge pages; sizes off the page too.
+    for (const std::size_t count : {std::size_t{1000}, std::size_t{3} << 20, (std::size_t{5} << 20) + 4097}) {
+        {
+            auto block = Block<std::uint16_t>::Allocate(count);
+            ASSERT_TRUE(block.has_value()) << count;
+            EXPECT_EQ(block->size(), count);
+            for (const std::uint16_t value : block->Span()) ASSERT_EQ(value, 0);
+            (*block)[0] = 3;
+            (*block)[count - 1] = 7;
+            EXPECT_EQ(memory::LiveBytes(), before + 2 * count);
+        }
+        EXPECT_EQ(memory::LiveBytes(), before) << count;
     }
-    EXPECT_EQ(memory::LiveBytes(), before);
 }
 
 TEST_F(MemoryTest, MovingABlockMovesItsBytes) {
