@@ -41,7 +41,7 @@ void TraceFrame(Program& program, const FlybyFrameTracer& trace) {
 
 // The frame as it is stored: the scene images with the legend near the
 // bottom, drawn off screen so the window's frame caption stays out.
-std::optional<std::vector<std::uint8_t>> CaptureFrame(Program& program, platform::Size frame) {
+std::optional<platform::Block<std::uint8_t>> CaptureFrame(Program& program, platform::Size frame) {
     SelectScenePalette(program);
     std::optional<platform::Surface> picture = platform::Surface::Create(frame.width, frame.height);
     if (!picture) return std::nullopt;
@@ -112,7 +112,7 @@ void RenderFlybyPath(Program& program, const std::filesystem::path& path, const 
             failure = OutputError::NotEnoughMemory;
             break;
         }
-        if (!writer.AddFrame(*picture, ColourTableOf(program.palettes->Current()))) {
+        if (!writer.AddFrame(picture->Span(), ColourTableOf(program.palettes->Current()))) {
             failure = OutputError::CannotWriteFile;
             break;
         }

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/ui_services.h"
+#include "map/overhead_map.h"
 #include "platform/font.h"
 #include "platform/headless/headless_host.h"
 #include "platform/window.h"
@@ -61,6 +62,34 @@ void BM_DrawOverheadMap(benchmark::State& state) {
     window.Destroy();
 }
 
+// The map drawing alone, without a window: what one point costs, strip by strip as the command draws.
+void BM_DrawMapPoints(benchmark::State& state) {
+    std::string error;
+    const auto font = platform::Font::LoadDefault(&error);
+    if (!font) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    platform::headless::HeadlessHost host({1024, 768});
+    platform::Window window(host, *font);
+    vorn::Program program(window);
+    PlaceTerrain(program);
+    vorn::MapView view;
+    view.bitmap = platform::Surface::Create(kSide, kSide);
+    const vorn::MapDrawingObserver observer{[] { return false; }, [](std::int32_t) {}};
+
+    for (auto _ : state) {
+        vorn::DrawOverheadMap(program.grid, program.terrain.mapColourFactor, view, observer);
+        benchmark::DoNotOptimize(view.bitmap->Row(kSide - 1).data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    // Nanoseconds per point.
+    state.counters["ns_per_point"] =
+        benchmark::Counter(static_cast<double>(kSide) * kSide * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DrawOverheadMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMapPoints)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "terrain/usgs_dem.h"
 #include "tests/usgs_dem_text.h"
@@ -46,5 +51,31 @@ void ParseOneDegreeDem(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(ParseOneDegreeDem)->Unit(benchmark::kMillisecond);
+
+// The same text streamed through a 64 KB buffer, as the load reads a file.
+void StreamOneDegreeDem(benchmark::State& state) {
+    const std::string text = OneDegreeDem();
+    std::vector<char> buffer(std::size_t{64} << 10);
+    for (auto _ : state) {
+        std::size_t position = 0;
+        vorn::DemParseSteps steps;
+        steps.profileSource = [&](std::size_t offset) -> std::variant<vorn::DemTextSource, vorn::DemError> {
+            position = offset;
+            return vorn::DemTextSource{buffer, [&](std::span<char> bytes) -> std::optional<std::size_t> {
+                                           const std::size_t count =
+                                               std::min(bytes.size(), text.size() - position);
+                                           std::memcpy(bytes.data(), text.data() + position, count);
+                                           position += count;
+                                           return count;
+                                       }};
+        };
+        auto result = vorn::ParseUsgsDem(std::string_view(text).substr(0, vorn::kDemHeaderBytes),
+                                         vorn::TerrainInfo{}, steps);
+        if (!std::holds_alternative<vorn::UsgsDem>(result)) state.SkipWithError("the DEM was refused");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(StreamOneDegreeDem)->Unit(benchmark::kMillisecond);
 
 }  // namespace

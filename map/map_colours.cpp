@@ -72,15 +72,18 @@ bool DrawMapColumns(const ElevationGrid& grid, const std::vector<std::uint8_t>& 
     if (bitmap.Width() != grid.columns || bitmap.Height() != grid.rows) return false;
     if (first < 0 || first > end || end > grid.columns) return false;
 
-    const std::span<const std::int16_t> heights = store->Heights();
+    // The sizes agree, so every point of the strip lies in the store and the bitmap: plain pointers.
+    const std::int16_t* const heights = store->Heights().data();
+    const std::uint8_t* const slotOf = slots.data();
+    std::uint8_t* const bitmapRows = bitmap.Row(0).data();
+    const std::ptrdiff_t rowBytes = bitmap.Width();
     const StoreWalk walk = WalkOfStore(grid);
+    const std::ptrdiff_t count = end - first;
     for (std::int32_t y = 0; y < grid.rows; ++y) {
-        const std::span<std::uint8_t> pixels = bitmap.Row(y);
-        std::ptrdiff_t at = walk.northWest + y * walk.south + first * walk.east;
-        for (std::int32_t x = first; x < end; ++x, at += walk.east) {
-            const auto bits = static_cast<std::uint16_t>(heights[static_cast<std::size_t>(at)]);
-            pixels[static_cast<std::size_t>(x)] = slots[bits];
-        }
+        std::uint8_t* const pixels = bitmapRows + y * rowBytes + first;
+        const std::int16_t* const points = heights + (walk.northWest + y * walk.south + first * walk.east);
+        for (std::ptrdiff_t x = 0; x < count; ++x)
+            pixels[x] = slotOf[static_cast<std::uint16_t>(points[x * walk.east])];
     }
     return true;
 }

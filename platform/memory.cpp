@@ -1,9 +1,11 @@
 #include "platform/memory.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -80,6 +82,47 @@ std::size_t AvailableNow() {
     return room > kReserve ? room - kReserve : 0;
 }
 
+// Grids, their stores and map bitmaps are walked across their rows as
+// well as along them; in pages of 2 MB such a walk does not miss the
+// address cache at every row, and the block costs a handful of page faults
+// instead of thousands.
+// Under AddressSanitizer every block comes from the allocator it watches.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_WATCHED_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_WATCHED_ALLOCATIONS 1
+#endif
+#endif
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+#if defined(VORN_WATCHED_ALLOCATIONS)
+constexpr std::size_t kLargeBlock = std::numeric_limits<std::size_t>::max();
+#else
+constexpr std::size_t kLargeBlock = kHugePage;
+#endif
+
+constexpr std::size_t RoundUp(std::size_t bytes, std::size_t unit) {
+    return (bytes + unit - 1) / unit * unit;
+}
+
+// Zero-filled pages aligned to a huge page, offered to the kernel as such;
+// nullptr when they cannot be had.
+void* MapLargeBlock(std::size_t bytes) {
+    if (bytes > std::numeric_limits<std::size_t>::max() - 2 * kHugePage) return nullptr;
+    const std::size_t length = RoundUp(bytes, kHugePage);
+    const std::size_t mapped = length + kHugePage;
+    void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED) return nullptr;
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t aligned = RoundUp(address, kHugePage);
+    const std::size_t head = aligned - address;
+    if (head > 0) munmap(start, head);
+    if (kHugePage - head > 0) munmap(reinterpret_cast<void*>(aligned + length), kHugePage - head);
+    void* block = reinterpret_cast<void*>(aligned);
+    madvise(block, length, MADV_HUGEPAGE);
+    return block;
+}
+
 std::optional<std::size_t> limit;
 std::size_t live = 0;
 
@@ -106,13 +149,18 @@ void* Allocate(std::size_t count, std::size_t elementSize) {
     if (elementSize != 0 && count > std::numeric_limits<std::size_t>::max() / elementSize) return nullptr;
     const std::size_t bytes = count * elementSize;
     if (!CanAllocate(bytes)) return nullptr;
-    void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
+    void* block = bytes >= kLargeBlock ? MapLargeBlock(bytes) : std::calloc(bytes == 0 ? 1 : bytes, 1);
     if (block != nullptr) live += bytes;
     return block;
 }
 
 void Release(void* block, std::size_t bytes) {
-    std::free(block);
+    if (block == nullptr) return;
+    if (bytes >= kLargeBlock) {
+        munmap(block, RoundUp(bytes, kHugePage));
+    } else {
+        std::free(block);
+    }
     live -= bytes;
 }
 

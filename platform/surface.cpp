@@ -7,7 +7,8 @@ namespace platform {
 
 Surface::Surface(int width, int height, std::uint8_t fill) {
     if (width <= 0 || height <= 0) return;
-    auto pixels = Block<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    auto pixels =
+        Block<std::uint8_t>::Allocate(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (!pixels) return;
     pixels_ = std::move(*pixels);
     width_ = width;
@@ -23,12 +24,14 @@ std::optional<Surface> Surface::Create(int width, int height, std::uint8_t fill)
 
 std::uint8_t Surface::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
 }
 
 void Surface::SetPixel(int x, int y, std::uint8_t slot) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = slot;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
+        slot;
 }
 
 void Surface::FillRect(Rect rect, std::uint8_t slot) {
@@ -86,7 +89,8 @@ void Surface::Blit(int x, int y, int width, int height, const Surface& source, i
     const bool upward = self && sourceY < y;
     for (int i = 0; i < height; ++i) {
         const int row = upward ? height - 1 - i : i;
-        auto from = source.Row(sourceY + row).subspan(static_cast<std::size_t>(sourceX), static_cast<std::size_t>(width));
+        auto from = source.Row(sourceY + row)
+                        .subspan(static_cast<std::size_t>(sourceX), static_cast<std::size_t>(width));
         if (self) {
             std::copy(from.begin(), from.end(), buffer.begin());
             from = buffer;
@@ -114,12 +118,12 @@ void Surface::Resize(int width, int height, std::uint8_t fill) {
 
 std::span<std::uint8_t> Surface::Row(int y) {
     return pixels_.Span().subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
-                                                    static_cast<std::size_t>(width_));
+                                  static_cast<std::size_t>(width_));
 }
 
 std::span<const std::uint8_t> Surface::Row(int y) const {
-    return pixels_.Span().subspan(
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(width_), static_cast<std::size_t>(width_));
+    return pixels_.Span().subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
+                                  static_cast<std::size_t>(width_));
 }
 
 std::vector<Rgb> ToColours(const Surface& surface, const SystemPalette& palette) {
@@ -137,20 +141,21 @@ std::optional<Block<Rgb>> ToColourBlock(const Surface& surface, const SystemPale
     return colours;
 }
 
-std::vector<std::uint8_t> CaptureIndices(const Surface& surface, Rect rect, const LogicalPalette& palette,
-                                         const SystemPalette& system) {
+std::optional<Block<std::uint8_t>> CaptureIndices(const Surface& surface, Rect rect,
+                                                  const LogicalPalette& palette,
+                                                  const SystemPalette& system) {
     const Rect clipped = Intersect(rect, surface.Bounds());
-    std::vector<std::uint8_t> indices;
-    indices.reserve(static_cast<std::size_t>(clipped.Width()) * static_cast<std::size_t>(clipped.Height()));
+    auto indices = Block<std::uint8_t>::Allocate(static_cast<std::size_t>(std::max(clipped.Width(), 0)) *
+                                                 static_cast<std::size_t>(std::max(clipped.Height(), 0)));
+    if (!indices) return std::nullopt;
+    std::size_t next = 0;
     for (int y = clipped.top; y < clipped.bottom; ++y) {
         for (int x = clipped.left; x < clipped.right; ++x) {
             const int slot = surface.Pixel(x, y);
             const int index = slot - kReservedAtEachEnd;
-            if (index >= 0 && index < palette.Size()) {
-                indices.push_back(static_cast<std::uint8_t>(index));
-            } else {
-                indices.push_back(static_cast<std::uint8_t>(palette.NearestIndex(system[slot])));
-            }
+            const bool logical = index >= 0 && index < palette.Size();
+            (*indices)[next++] =
+                static_cast<std::uint8_t>(logical ? index : palette.NearestIndex(system[slot]));
         }
     }
     return indices;

@@ -71,7 +71,8 @@ std::optional<Block<Rgb>> ToColourBlock(const Surface& surface, const SystemPale
 
 // Reads a surface back as indices of a logical palette (slot - 10); a pixel
 // outside the palette's slots becomes the nearest entry of the palette.
-std::vector<std::uint8_t> CaptureIndices(const Surface& surface, Rect rect, const LogicalPalette& palette,
-                                         const SystemPalette& system);
+// nullopt when memory is short.
+std::optional<Block<std::uint8_t>> CaptureIndices(const Surface& surface, Rect rect,
+                                                  const LogicalPalette& palette, const SystemPalette& system);
 
 }  // namespace platform

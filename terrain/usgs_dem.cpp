@@ -215,16 +215,14 @@ std::optional<DemHeader> ReadDemHeader(std::string_view file, const TerrainInfo&
     return header;
 }
 
-void ReadDemProfiles(std::string_view file, const DemHeader& header, GridStore& store) {
+void ReadDemProfiles(DemText& profiles, const DemHeader& header, GridStore& store) {
     std::ranges::fill(store.Heights(), kNoData);
-    DemText text{file};
-    text.Seek(header.recordALength);
     for (std::int32_t column = 0; column < header.columns; ++column) {
-        const auto profile = ReadProfileHeader(text);
+        const auto profile = ReadProfileHeader(profiles);
         if (!profile) return;
         const std::int32_t start =
             TruncateToInt32((profile->firstY - header.terrain.southEdge) / header.terrain.yResolution);
-        if (!ReadElevations(text, store.Line(column), start, profile->count)) return;
+        if (!ReadElevations(profiles, store.Line(column), start, profile->count)) return;
     }
 }
 
@@ -249,19 +247,21 @@ std::variant<UsgsDem, DemError> ParseUsgsDem(std::string_view file, const Terrai
                                              const DemParseSteps& steps) {
     auto header = ReadDemHeader(file.substr(0, kDemHeaderBytes), previous);
     if (!header) return DemError::NotADemFile;
-    if (steps.admit) {
-        if (const auto refusal = steps.admit(*header)) return *refusal;
-    }
     if (steps.headerRead) steps.headerRead(*header);
     auto store = GridStore::Allocate(header->columns, header->rows);
     if (!store) return DemError::NotEnoughMemory;
     if (steps.profilesStarting) steps.profilesStarting();
-    if (steps.wholeFile) {
-        const auto whole = steps.wholeFile();
-        if (const auto* error = std::get_if<DemError>(&whole)) return *error;
-        file = std::get<std::string_view>(whole);
+    if (steps.profileSource) {
+        auto source = steps.profileSource(header->recordALength);
+        if (const auto* error = std::get_if<DemError>(&source)) return *error;
+        DemText profiles{{}, 0, &std::get<DemTextSource>(source)};
+        ReadDemProfiles(profiles, *header, *store);
+        if (profiles.source->failed) return DemError::CannotRead;
+    } else {
+        DemText profiles{file};
+        profiles.Seek(header->recordALength);
+        ReadDemProfiles(profiles, *header, *store);
     }
-    ReadDemProfiles(file, *header, *store);
     ShiftDemHeights(*store, header->terrain);
     return UsgsDem{std::move(*header), std::move(*store)};
 }

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "terrain/elevation_grid.h"
+#include "terrain/usgs_dem_fields.h"
 
 namespace vorn {
 
@@ -34,9 +35,10 @@ inline constexpr std::size_t kDemHeaderBytes = 4096;
 std::optional<DemHeader> ReadDemHeader(std::string_view file, const TerrainInfo& previous);
 
 // Fills a store of header.columns lines of header.rows heights from the
-// profiles: column after column, south to north, -1 where a profile has no
-// point. Points after the file ends early get -1 too.
-void ReadDemProfiles(std::string_view file, const DemHeader& header, GridStore& store);
+// profiles, which start at the text's position: column after column, south
+// to north, -1 where a profile has no point. Points after the file ends
+// early get -1 too.
+void ReadDemProfiles(DemText& profiles, const DemHeader& header, GridStore& store);
 
 // Finds the lowest and highest valid heights and puts them, with the map
 // colour factor, into terrain; then stores every valid height relative to the
@@ -55,21 +57,21 @@ enum class DemError { NotADemFile, NotEnoughMemory, CannotRead };
 
 // What a load does between the steps of the reading; any may be left empty.
 struct DemParseSteps {
-    // Asked first, with the good header: an error refuses the file while
-    // nothing has changed yet.
-    std::function<std::optional<DemError>(const DemHeader&)> admit;
     // The header is good; called before the store is allocated.
     std::function<void(const DemHeader&)> headerRead;
     // The store exists; called before the profiles are read.
     std::function<void()> profilesStarting;
-    // Where the text given holds only the file's start: gives the whole
-    // file once the store exists, or the reason it cannot.
-    std::function<std::variant<std::string_view, DemError>()> wholeFile;
+    // Where the text given holds only the file's start: once the store
+    // exists, the source of the rest of the file from the byte offset given
+    // (where the profiles begin) on, or the reason it cannot be read. A
+    // source that fails part-way refuses the file as CannotRead.
+    std::function<std::variant<DemTextSource, DemError>(std::size_t offset)> profileSource;
 };
 
 // The whole reading of a DEM file's text, without a window: the header from
 // the first kDemHeaderBytes, the store, the profiles and the shift to the
-// lowest height. With steps.wholeFile, `file` need only hold the start.
+// lowest height. With steps.profileSource, `file` need only hold the start,
+// and the profiles are read through the source's buffer.
 std::variant<UsgsDem, DemError> ParseUsgsDem(std::string_view file, const TerrainInfo& previous,
                                              const DemParseSteps& steps = {});
 

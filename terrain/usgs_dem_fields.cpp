@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "base/decimal_prefix.h"
@@ -24,47 +25,64 @@ double ConvertDecimal(std::string_view number, bool negativeExponent) {
 
 }  // namespace
 
+bool DemText::Refill(std::size_t count) {
+    DemTextSource& from = *source;
+    const std::size_t kept = text.size() - position;
+    if (from.ended || kept >= from.buffer.size()) return false;
+    if (kept > 0) std::memmove(from.buffer.data(), text.data() + position, kept);
+    std::size_t filled = kept;
+    while (filled < from.buffer.size() && !from.ended) {
+        const auto read = from.read(from.buffer.subspan(filled));
+        from.failed = !read;
+        from.ended = !read || *read == 0;
+        filled += read.value_or(0);
+    }
+    text = {from.buffer.data(), filled};
+    position = 0;
+    return filled >= count;
+}
+
 std::optional<std::int32_t> ReadInteger(DemText& file) {
-    const std::string_view text = file.text;
-    std::size_t& at = file.position;
     // Records end in long runs of blanks, skipped eight at a time.
     constexpr std::string_view kEightBlanks = "        ";
-    while (text.substr(at, kEightBlanks.size()) == kEightBlanks) at += kEightBlanks.size();
-    while (at < text.size() && IsSeparator(text[at])) ++at;
-    const bool negative = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-    if (at == text.size() || !IsDigit(text[at])) return std::nullopt;
+    while (file.text.substr(file.position, kEightBlanks.size()) == kEightBlanks)
+        file.position += kEightBlanks.size();
+    while (file.HasCharacter() && IsSeparator(file.Character())) ++file.position;
+    const bool negative = file.HasCharacter() && file.Character() == '-';
+    if (file.HasCharacter() && (file.Character() == '-' || file.Character() == '+')) ++file.position;
+    if (!file.HasCharacter() || !IsDigit(file.Character())) return std::nullopt;
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
-    for (; at < text.size() && IsDigit(text[at]); ++at)
-        magnitude = std::min(magnitude * 10 + (text[at] - '0'), kLimit);
+    for (; file.HasCharacter() && IsDigit(file.Character()); ++file.position)
+        magnitude = std::min(magnitude * 10 + (file.Character() - '0'), kLimit);
     return static_cast<std::int32_t>(negative ? -magnitude : std::min(magnitude, kLimit - 1));
 }
 
 float ReadNumberField(DemText& file, std::size_t maxChars) {
     maxChars = std::min(maxChars, kMaxNumberField);
-    const std::string_view text = file.text;
-    std::size_t& at = file.position;
     std::array<char, kMaxNumberField> kept{};
     std::size_t length = 0;     // kept characters after the leading blanks
     std::size_t keptCount = 0;  // kept characters with the leading blanks
 
-    while (at < text.size() && IsSeparator(text[at])) {
-        if (!IsLineBreak(text[at])) ++keptCount;
-        ++at;
+    while (file.HasCharacter() && IsSeparator(file.Character())) {
+        if (!IsLineBreak(file.Character())) ++keptCount;
+        ++file.position;
     }
-    if (at < text.size()) {
-        kept[length++] = text[at++];
+    if (file.HasCharacter()) {
+        kept[length++] = file.Character();
+        ++file.position;
         ++keptCount;
     }
-    while (keptCount < maxChars && at < text.size() && !IsSeparator(text[at])) {
-        const char c = text[at++];
+    while (keptCount < maxChars && file.HasCharacter() && !IsSeparator(file.Character())) {
+        const char c = file.Character();
+        ++file.position;
         kept[length++] = c == 'D' ? 'E' : c;
         ++keptCount;
     }
     // A left-justified number leaves the rest of its field blank.
-    while (keptCount < maxChars && at < text.size() && IsSeparator(text[at]) && !IsLineBreak(text[at])) {
-        ++at;
+    while (keptCount < maxChars && file.HasCharacter() && IsSeparator(file.Character()) &&
+           !IsLineBreak(file.Character())) {
+        ++file.position;
         ++keptCount;
     }
 

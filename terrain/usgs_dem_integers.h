@@ -76,8 +76,8 @@ std::int64_t ReadIntegers(DemText& file, std::int64_t count, Sink&& sink) {
     constexpr std::size_t kRoom = 64 + 16;
     std::int64_t read = 0;
     while (read < count) {
+        const bool room = file.HasCharacters(kRoom);
         const char* const block = file.text.data() + file.position;
-        const bool room = file.text.size() - file.position >= kRoom;
         const CharacterMasks masks = room ? ClassifyCharacters(block) : CharacterMasks{};
         const PlainNumbers plain = room ? FindPlainNumbers(masks) : PlainNumbers{};
         if (plain.starts == 0) {

@@ -188,20 +188,23 @@ TEST(LoadUsgsDemTest, GridTooLargeForMemoryLeavesNoTerrain) {
     ExpectNoData(running);
 }
 
-TEST(LoadUsgsDemTest, FileLargerThanMemoryIsRefusedBeforeTheTerrainGoes) {
+TEST(LoadUsgsDemTest, FileLargerThanMemoryIsReadThroughABuffer) {
     const TestFolder folder;
     RunningProgram running;
     Load(running, folder.Write("peak.dem", DemText(SmallDem())), "peak.dem");
     const std::string path = folder.Write("huge.dem", DemText(SmallDem()));
     fs::resize_file(path, 64 << 20);
+    const std::uint64_t readBefore = platform::FileBytesRead();
 
     {
         const AllocationLimit limit(1 << 20);
         Load(running, path, "huge.dem");
     }
 
-    ExpectOnlyBox(running, "Not Enough Memory");
+    EXPECT_TRUE(running.host.Boxes().empty());
     ExpectSmallDemLoaded(*running.program);
+    // The profiles end long before the file does; the blank rest is not read.
+    EXPECT_LT(platform::FileBytesRead() - readBefore, std::uint64_t{1} << 20);
 }
 
 TEST(LoadUsgsDemTest, HugeDeclaredGridIsRefusedBeforeTheRestIsRead) {

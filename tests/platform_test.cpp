@@ -367,12 +367,24 @@ TEST(CaptureTest, SlotsBecomeLogicalIndices) {
     surface.SetPixel(3, 0, 0);    // the black pen
     surface.FillRect({0, 1, 4, 2}, SlotOfIndex(7));
 
-    const auto indices = CaptureIndices(surface, surface.Bounds(), palette, system);
-    EXPECT_EQ(indices, (std::vector<std::uint8_t>{0, 19, 3, 4, 7, 7, 7, 7}));
+    const auto captured = [&](Rect rect) {
+        const auto indices = CaptureIndices(surface, rect, palette, system);
+        return indices ? std::vector<std::uint8_t>(indices->data(), indices->data() + indices->size())
+                       : std::vector<std::uint8_t>{99};
+    };
+    EXPECT_EQ(captured(surface.Bounds()), (std::vector<std::uint8_t>{0, 19, 3, 4, 7, 7, 7, 7}));
+    EXPECT_EQ(captured({-3, -3, 2, 1}), (std::vector<std::uint8_t>{0, 19}));
+    EXPECT_TRUE(captured({10, 10, 20, 20}).empty());
+}
 
-    const auto part = CaptureIndices(surface, {-3, -3, 2, 1}, palette, system);
-    EXPECT_EQ(part, (std::vector<std::uint8_t>{0, 19}));
-    EXPECT_TRUE(CaptureIndices(surface, {10, 10, 20, 20}, palette, system).empty());
+TEST(CaptureTest, CaptureBeyondTheMemoryLimitIsRefused) {
+    const LogicalPalette palette(std::vector<PaletteEntry>(20, PaletteEntry{50, 50, 50, 0}));
+    SystemPalette system;
+    const Surface surface(100, 100);
+    memory::SetLimit(memory::LiveBytes() + 100 * 100 - 1);
+    EXPECT_FALSE(CaptureIndices(surface, surface.Bounds(), palette, system).has_value());
+    EXPECT_TRUE(CaptureIndices(surface, {0, 0, 99, 100}, palette, system).has_value());
+    memory::SetLimit(std::nullopt);
 }
 
 TEST(CaptureTest, ToColoursLooksEverySlotUp) {
@@ -666,15 +678,19 @@ TEST_F(MemoryTest, OverflowingSizeRefuses) {
 
 TEST_F(MemoryTest, BlocksAreZeroFilledAndGiveTheirBytesBack) {
     const std::size_t before = memory::LiveBytes();
-    {
-        auto block = Block<std::uint16_t>::Allocate(1000);
-        ASSERT_TRUE(block.has_value());
-        EXPECT_EQ(block->size(), 1000u);
-        for (const std::uint16_t value : block->Span()) ASSERT_EQ(value, 0);
-        (*block)[999] = 7;
-        EXPECT_EQ(memory::LiveBytes(), before + 2000);
+    // Small blocks, and blocks of several megabytes that come in huge pages; sizes off the page too.
+    for (const std::size_t count : {std::size_t{1000}, std::size_t{3} << 20, (std::size_t{5} << 20) + 4097}) {
+        {
+            auto block = Block<std::uint16_t>::Allocate(count);
+            ASSERT_TRUE(block.has_value()) << count;
+            EXPECT_EQ(block->size(), count);
+            for (const std::uint16_t value : block->Span()) ASSERT_EQ(value, 0);
+            (*block)[0] = 3;
+            (*block)[count - 1] = 7;
+            EXPECT_EQ(memory::LiveBytes(), before + 2 * count);
+        }
+        EXPECT_EQ(memory::LiveBytes(), before) << count;
     }
-    EXPECT_EQ(memory::LiveBytes(), before);
 }
 
 TEST_F(MemoryTest, MovingABlockMovesItsBytes) {

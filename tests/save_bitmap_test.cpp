@@ -9,6 +9,7 @@
 
 #include "app/present_scene.h"
 #include "overhead_map_fixture.h"
+#include "platform/memory.h"
 #include "platform/safe_write.h"
 #include "resources/command_ids.h"
 #include "temp_folder.h"
@@ -235,6 +236,21 @@ TEST_F(SaveBitmap, ExistingFileIsReplacedWhole) {
     folder.Write("old.bmp", std::string(100000, 'x'));
     Save(path);
     EXPECT_EQ(fs::file_size(path), 1078u + 64u * 40u);
+    EXPECT_EQ(Decode(ReadBytes(path)).width, 64);
+}
+
+TEST_F(SaveBitmap, ShortOfMemorySaysSoAndTheProgramGoesOn) {
+    ShowScene(64, 40, ViewMode::Centre, kHeightScale);
+    const fs::path path = folder.Path() / "short.bmp";
+    // Room for the picture but not for its indices, then not even for the picture.
+    for (const std::size_t room : {64 * 40 + 100, 100}) {
+        platform::memory::SetLimit(platform::memory::LiveBytes() + room);
+        Save(path);
+        platform::memory::SetLimit(std::nullopt);
+        EXPECT_EQ(running.LastBoxText(), "Not Enough Memory") << room;
+        EXPECT_FALSE(fs::exists(path));
+    }
+    Save(path);
     EXPECT_EQ(Decode(ReadBytes(path)).width, 64);
 }
 

@@ -17,8 +17,12 @@ namespace vorn {
 
 namespace {
 
-// Bytes of the file in a block from the allocation helper: a file larger
-// than memory is refused like any other large array, and nothing copies it.
+// Large enough that refilling costs little beside the parsing, small
+// enough that the text stays in the cache between its read and its parse.
+constexpr std::size_t kProfileBufferBytes = std::size_t{64} << 10;
+
+// The file's first bytes, where record A lies, in a block from the
+// allocation helper.
 struct FileBytes {
     platform::Block<char> block;
     std::size_t length = 0;
@@ -48,9 +52,8 @@ std::string_view Message(DemError error) {
 }
 
 // Replaces the terrain with the file's; false after telling the person why
-// it cannot. Only record A is read before the header is judged, and the rest
-// of the file only once its store exists; the file's bytes are released
-// before the map is drawn.
+// it cannot. Only record A is read before the header is judged, and the
+// profiles only once the store exists.
 bool ReadIntoGrid(Program& program) {
     const std::string& path = program.openFile.path;
     std::error_code sizeError;
@@ -68,11 +71,6 @@ bool ReadIntoGrid(Program& program) {
     // A good header replaces the terrain's numbers, and the old stores make
     // way before the new one is allocated.
     DemParseSteps steps;
-    // A file larger than memory is refused while the terrain is still there.
-    steps.admit = [fileSize](const DemHeader&) -> std::optional<DemError> {
-        if (platform::memory::CanAllocate(static_cast<std::size_t>(fileSize))) return std::nullopt;
-        return DemError::NotEnoughMemory;
-    };
     steps.headerRead = [&program](const DemHeader& header) {
         SetLegend(program, header.legend);
         program.terrain = header.terrain;
@@ -80,12 +78,17 @@ bool ReadIntoGrid(Program& program) {
         FreeTerrain(program);
     };
     steps.profilesStarting = [&program] { ShowStatusLine(program, "    Reading DEM File ...  "); };
-    std::optional<FileBytes> whole;
-    steps.wholeFile = [&]() -> std::variant<std::string_view, DemError> {
-        auto read = ReadFileStart(path, fileSize);
-        if (const auto* error = std::get_if<DemError>(&read)) return *error;
-        whole = std::move(std::get<FileBytes>(read));
-        return whole->Text();
+    // The profiles stream through one buffer, so a file of any length reads
+    // in the same memory.
+    std::optional<platform::Block<char>> buffer;
+    std::optional<platform::FileReader> reader;
+    steps.profileSource = [&](std::size_t offset) -> std::variant<DemTextSource, DemError> {
+        buffer = platform::Block<char>::Allocate(kProfileBufferBytes);
+        if (!buffer) return DemError::NotEnoughMemory;
+        reader = platform::FileReader::Open(path, offset);
+        if (!reader) return DemError::CannotRead;
+        return DemTextSource{buffer->Span(),
+                             [&reader](std::span<char> bytes) { return reader->Read(bytes); }};
     };
     const TerrainInfo previous = program.terrain;
     auto result = ParseUsgsDem(std::get<FileBytes>(start).Text(), previous, steps);

@@ -51,10 +51,11 @@ void SaveBitmapFile(Program& program) {
     if (!picture) return ShowErrorBox(program, "Not Enough Memory");
     DrawPicture(program, *picture);
 
-    const std::vector<std::uint8_t> indices =
+    const auto indices =
         platform::CaptureIndices(*picture, picture->Bounds(), palette, program.window.SystemColours());
+    if (!indices) return ShowErrorBox(program, "Not Enough Memory");
     const std::optional<platform::Block<std::uint8_t>> file =
-        BitmapFileBytes(size.width, size.height, indices, ColourTableOf(palette));
+        BitmapFileBytes(size.width, size.height, indices->Span(), ColourTableOf(palette));
     if (!file) return ShowErrorBox(program, "Not Enough Memory");
     // Written under a temporary name and put in place whole, so a failed write never costs the old file.
     if (const auto error = platform::WriteFileSafely(program.openFile.path, file->Span()))
