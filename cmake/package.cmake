@@ -5,10 +5,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorn)
 set(CPACK_PACKAGE_VENDOR "Vorn")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "look at digital terrain as maps, wireframes and shaded scenes")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Vorn reads USGS DEM files, DCW elevation charts, Mars terrain models and raw height matrices, "
-    "shows them as colour-coded overhead maps, and draws the piece chosen on the map as a wireframe, "
-    "a shaded or stereo picture, or a flyby.")
+set(CPACK_PACKAGE_DESCRIPTION "Vorn reads USGS DEM files, DCW elevation charts, Mars terrain models and raw \
+height matrices, shows them as colour-coded overhead maps, and draws the piece chosen on the map as a wireframe, a \
+shaded or stereo picture, or a flyby.")
 set(CPACK_PACKAGE_CONTACT "Vorn maintainers <maintainers@vorn.invalid>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
