@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/menu_states.h"
+#include "app/scene_overlay.h"
 #include "app/ui_services.h"
 #include "base/numbers.h"
 #include "resources/command_ids.h"
@@ -16,6 +17,8 @@ void ResetMapViewForLoad(Program& program) {
     program.window.CheckMenuItem(ID_AREA_1X, true);
     program.window.CheckMenuItem(ID_AREA_4X, false);
     program.selection.centre = {program.mainWindow.clientWidth / 2, program.mainWindow.clientHeight / 2};
+    // A load that fails before the terrain goes leaves the map up: the outline on it follows the reset.
+    DrawSceneOverlay(program, program.selection.centre);
 }
 
 void FreeTerrain(Program& program) {

@@ -49,7 +49,7 @@ Rect DrawnOverlayBox(const Program& program) {
     const SceneSelection& selection = program.selection;
     Bounds bounds;
     for (const Point vertex :
-         PlaceOutline(selection.rotatedOutline, selection.previousCentre, program.mapView.areaFactor)) {
+         PlaceOutline(selection.rotatedOutline, selection.previousCentre, selection.previousAreaFactor)) {
         bounds.Add(vertex);
     }
     const FlybyPath& path = program.flybyPath;
@@ -166,6 +166,7 @@ void DrawSceneOverlay(Program& program, Point centre) {
     program.window.ClientSurface().Polyline(vertices, main.blackPen);
     selection.previousCentre = centre;
     selection.previousAzimuth = selection.azimuth;
+    selection.previousAreaFactor = program.mapView.areaFactor;
 
     if (path.active) ComputeFlybyPath(program, centre, path.marker);
     if (main.clientWidth > 480) DrawPositionReadout(program, centre);

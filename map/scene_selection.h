@@ -25,6 +25,7 @@ struct SceneSelection {
     float azimuth = 0.0f;  // degrees, not wrapped
     platform::Point previousCentre;
     float previousAzimuth = 0.0f;
+    std::int32_t previousAreaFactor = 1;  // as last drawn
     std::array<PointF, 8> outline = kSceneOutline;
     std::array<PointF, 8> rotatedOutline = kSceneOutline;  // as last drawn
     bool draggingRectangle = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_fixture.h"
@@ -29,6 +30,20 @@ TEST(ReaderChoice, FirstDotAndThreeCharactersDecideCaseSensitively) {
     for (const auto& [title, command] : cases) {
         SCOPED_TRACE(title);
         EXPECT_EQ(ReaderCommandFor(title), command);
+    }
+}
+
+TEST(OpenCommandForAFileName, FlybyFilesGoToOpenFlybyAndTheRestToFileOpen) {
+    // The extension is found as the reader choice finds it: first dot, three characters, exact case.
+    const std::pair<std::string, int> cases[] = {
+        {"trip.fly", ID_FLYBY_OPEN}, {"trip.flyby", ID_FLYBY_OPEN},
+        {"peak.dem", ID_FILE_OPEN},  {"mars.img", ID_FILE_OPEN},
+        {"TRIP.FLY", ID_FILE_OPEN},  {"old.trip.fly", ID_FILE_OPEN},
+        {"fly", ID_FILE_OPEN},       {"", ID_FILE_OPEN},
+    };
+    for (const auto& [title, command] : cases) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(OpenCommandFor(title), command);
     }
 }
 

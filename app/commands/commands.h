@@ -19,6 +19,11 @@ void OpenTerrainFile(Program& program);
 // Mars or chart extension is a data matrix.
 int ReaderCommandFor(std::string_view title);
 
+// The menu command that opens a file named outside the program (on the
+// command line): Open Flyby for a flyby extension, read by the same rule,
+// and File Open for everything else.
+int OpenCommandFor(std::string_view title);
+
 // ID_LOAD_DEM: reads the USGS DEM file named in OpenFile.path into the grid
 // and shows its overhead map, or says why it cannot.
 void LoadUsgsDem(Program& program);

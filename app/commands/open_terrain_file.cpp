@@ -5,14 +5,25 @@
 
 namespace vorn {
 
-int ReaderCommandFor(std::string_view title) {
+namespace {
+
+std::string_view Extension(std::string_view title) {
     const std::size_t dot = title.find('.');
-    const std::string_view extension =
-        dot == std::string_view::npos ? std::string_view{} : title.substr(dot, 4);
+    return dot == std::string_view::npos ? std::string_view{} : title.substr(dot, 4);
+}
+
+}  // namespace
+
+int ReaderCommandFor(std::string_view title) {
+    const std::string_view extension = Extension(title);
     if (extension == ".dem") return ID_LOAD_DEM;
     if (extension == ".img") return ID_LOAD_MARS;
     if (extension == ".bil") return ID_LOAD_DCW;
     return ID_LOAD_MATRIX;
+}
+
+int OpenCommandFor(std::string_view title) {
+    return Extension(title) == ".fly" ? ID_FLYBY_OPEN : ID_FILE_OPEN;
 }
 
 void OpenTerrainFile(Program& program) {

@@ -29,6 +29,7 @@ void BeginDrawing(Program& program) {
     program.flybyPath.active = false;
     program.flybyPath.marker = {main.clientWidth / 2, main.clientHeight / 4};
     program.selection.previousCentre = {0, 0};
+    program.selection.previousAreaFactor = program.mapView.areaFactor;
 
     const ProjectionParameters sceneDefaults;
     const FlybyParameters flybyDefaults;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "platform/qt/indexed_image.h"
 #include "platform/qt/key_codes.h"
@@ -84,6 +85,14 @@ void ClientView::keyPressEvent(QKeyEvent* event) {
     // Repeat count 1; bit 30 tells that the key was already down.
     const LPARAM flags = 1 | (event->isAutoRepeat() ? LPARAM{1} << 30 : 0);
     window_.Post({WM_KEYDOWN, static_cast<WPARAM>(*key), flags});
+}
+
+void ClientView::wheelEvent(QWheelEvent* event) {
+    // The map scrolls by the program's own line steps, as if the scroll bars were clicked.
+    const QPoint angle = event->angleDelta();
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    for (const Message& message : wheel_.Turn(angle.x(), angle.y(), shift)) window_.Post(message);
+    event->accept();
 }
 
 }  // namespace platform::qt

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/message.h"
+#include "platform/qt/wheel_steps.h"
 
 namespace platform {
 class Window;
@@ -27,11 +28,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void PostMouse(std::uint32_t id, const QMouseEvent& event);
 
     Window& window_;
+    WheelSteps wheel_;
 };
 
 }  // namespace platform::qt

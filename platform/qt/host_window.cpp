@@ -8,7 +8,7 @@
 
 namespace platform::qt {
 
-HostWindow::HostWindow(Window& window) : window_(window) {
+HostWindow::HostWindow(Window& window, const MenuShortcuts& shortcuts) : window_(window) {
     auto* central = new QWidget(this);
     auto* layout = new QGridLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -17,7 +17,7 @@ HostWindow::HostWindow(Window& window) : window_(window) {
     layout->addWidget(client_, 0, 0);
     scrollBars_ = std::make_unique<WindowScrollBars>(window, *layout);
     setCentralWidget(central);
-    menu_ = std::make_unique<MenuMirror>(window, *menuBar());
+    menu_ = std::make_unique<MenuMirror>(window, *menuBar(), shortcuts);
     setWindowTitle(QString::fromStdString(window.Title()));
     const Size client = window.ClientSize();
     client_->resize(client.width, client.height);

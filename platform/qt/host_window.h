@@ -14,7 +14,7 @@ namespace platform::qt {
 // two scroll bars, each mirroring the Window in front of the program.
 class HostWindow : public QMainWindow {
 public:
-    explicit HostWindow(Window& window);
+    HostWindow(Window& window, const MenuShortcuts& shortcuts);
 
     ClientView& Client() { return *client_; }
     // Shows the window maximised over its placement, as it is created.

@@ -6,7 +6,8 @@
 
 namespace platform::qt {
 
-MenuMirror::MenuMirror(Window& window, QMenuBar& bar) : window_(window) {
+MenuMirror::MenuMirror(Window& window, QMenuBar& bar, const MenuShortcuts& shortcuts)
+    : window_(window), shortcuts_(shortcuts) {
     Build(bar, {});
     Update();
 }
@@ -28,6 +29,9 @@ void MenuMirror::Build(Container& container, const std::vector<int>& parentPath)
             entries_.push_back({std::move(path), popup->menuAction()});
         } else {
             QAction* action = container.addAction(text);
+            // The item's text stays the program's; the toolkit shows the keys beside it.
+            if (const auto shortcut = shortcuts_.find(item.id); shortcut != shortcuts_.end())
+                action->setShortcut(shortcut->second);
             Entry entry{std::move(path), action};
             QObject::connect(action, &QAction::triggered, action, [this, entry, id = item.id] {
                 window_.Post({WM_COMMAND, MAKEWPARAM(id, 0), 0});

@@ -1,8 +1,10 @@
 #include "platform/qt/qt_host.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <utility>
 
 #include "platform/qt/dialog_view.h"
@@ -23,15 +25,27 @@ std::uint32_t QtHost::Milliseconds() {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
+void QtHost::OpenAtStart(int commandId, const std::string& path) {
+    startCommand_ = commandId;
+    files_.answer = QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 void QtHost::Attach(Window& window) {
     window_ = &window;
-    main_ = std::make_unique<HostWindow>(window);
+    main_ = std::make_unique<HostWindow>(window, shortcuts_);
     main_->ShowAtStart();
+    if (startCommand_) {
+        // Chosen once the loop runs, after the window's first messages, as a person's first click would be.
+        QTimer::singleShot(0, main_.get(), [this, id = *startCommand_] {
+            if (window_->Exists()) window_->Post({WM_COMMAND, MAKEWPARAM(id, 0), 0});
+        });
+    }
 }
 
 void QtHost::WaitForInput() {
     // One turn of the toolkit's loop; the window's Get asks again until a message is there.
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    unpainted_ = {};
 }
 
 void QtHost::Poll() {
@@ -40,6 +54,7 @@ void QtHost::Poll() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastPoll_ < kPollInterval) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    unpainted_ = {};
     lastPoll_ = std::chrono::steady_clock::now();
 }
 
@@ -48,7 +63,7 @@ int QtHost::ShowMessageBox(const MessageBoxRequest& request) {
 }
 
 std::optional<ChosenFile> QtHost::ChooseFile(FileDialogKind kind, const FileDialogRequest& request) {
-    return qt::ChooseFile(*window_, main_.get(), kind, request);
+    return qt::ChooseFile(*window_, main_.get(), kind, request, files_);
 }
 
 void QtHost::RunModal(Dialog& dialog) {
@@ -57,6 +72,9 @@ void QtHost::RunModal(Dialog& dialog) {
     view.show();
     RunModalLoop(*window_, [&dialog] { return dialog.Ended(); });
     modal_ = outer;
+    const QRect covered = view.frameGeometry();
+    view.hide();
+    RepaintBehind(main_.get(), covered);
 }
 
 void QtHost::WindowChanged(WindowChange what) {
@@ -71,8 +89,19 @@ void QtHost::WindowChanged(WindowChange what) {
 
 void QtHost::SurfaceDrawn(const Rect& area) {
     if (main_ == nullptr || area.Empty()) return;
-    // Queued, not painted now: the toolkit merges the rows drawn between two polls into one repaint.
-    main_->Client().update(area.left, area.top, area.Width(), area.Height());
+    ClientView& client = main_->Client();
+    const QRect drawn(area.left, area.top, area.Width(), area.Height());
+    unpainted_ += drawn;
+    // Rows drawn in quick succession are queued, and the toolkit merges them into one repaint at the next
+    // poll; what comes after a pause (a status line before a load that dispatches nothing) is painted now.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPaint_ < kPollInterval) {
+        client.update(drawn);
+        return;
+    }
+    client.repaint(unpainted_);
+    unpainted_ = {};
+    lastPaint_ = now;
 }
 
 }  // namespace platform::qt

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QRegion>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/qt/host_window.h"
+#include "platform/qt/menu_mirror.h"
 #include "platform/qt/modeless_view.h"
+#include "platform/qt/system_dialogs.h"
 
 namespace platform::qt {
 
@@ -16,9 +21,14 @@ class DialogView;
 // QApplication for its whole life, and must outlive the Window it serves.
 class QtHost final : public Host {
 public:
-    QtHost() = default;
+    explicit QtHost(MenuShortcuts shortcuts = {}) : shortcuts_(std::move(shortcuts)) {}
     QtHost(const QtHost&) = delete;
     QtHost& operator=(const QtHost&) = delete;
+
+    // Once the window is up, chooses the menu command `commandId` as a person
+    // would, and answers its file dialog with `path` instead of showing it:
+    // a file named on the command line opens exactly as if it were chosen.
+    void OpenAtStart(int commandId, const std::string& path);
 
     Size ScreenSize() const override;
     DeviceCaps Device() const override { return {}; }
@@ -37,6 +47,12 @@ public:
 
 private:
     static constexpr std::chrono::milliseconds kPollInterval{4};
+    const MenuShortcuts shortcuts_;
+    std::optional<int> startCommand_;
+    FileDialogMemory files_;
+    // Drawn on the window but not yet on the screen.
+    QRegion unpainted_;
+    std::chrono::steady_clock::time_point lastPaint_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastPoll_;
     Window* window_ = nullptr;

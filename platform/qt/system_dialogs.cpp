@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <utility>
 
 #include "platform/message.h"
 #include "platform/qt/file_filter.h"
@@ -25,7 +28,9 @@ int RunDialog(Window& window, QDialog& dialog) {
     dialog.show();
     RunModalLoop(window, [&result] { return result.has_value(); });
     QObject::disconnect(connection);
+    const QRect covered = dialog.frameGeometry();
     dialog.hide();
+    RepaintBehind(dialog.parentWidget(), covered);
     return result.value_or(QDialog::Rejected);
 }
 
@@ -39,7 +44,17 @@ bool AgreesToCreate(Window& window, QWidget* owner, const QString& path) {
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
-void Configure(QFileDialog& dialog, FileDialogKind kind, const FileDialogRequest& request) {
+// Wide and tall enough for the name, size, type and date columns of a folder
+// of long file names, within the screen.
+QSize ReadableSize(const QFileDialog& dialog) {
+    const QFontMetrics metrics(dialog.font());
+    QSize size(metrics.averageCharWidth() * 120, metrics.height() * 34);
+    if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableSize() * 9 / 10);
+    return size.expandedTo(dialog.minimumSizeHint());
+}
+
+void Configure(QFileDialog& dialog, FileDialogKind kind, const FileDialogRequest& request,
+               const QString& folder) {
     const bool save = kind == FileDialogKind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const bool mayName = save || (request.flags & OFN_CREATEPROMPT) != 0;
@@ -55,8 +70,18 @@ void Configure(QFileDialog& dialog, FileDialogKind kind, const FileDialogRequest
     }
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    // Every dialog starts without a proposed name, in the current directory.
-    dialog.setDirectory(QDir::currentPath());
+    // Every dialog starts without a proposed name, in the folder the last one ended in.
+    dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    dialog.resize(ReadableSize(dialog));
+}
+
+// The path as the program takes it, or nullopt when the person will not have a missing file created.
+std::optional<ChosenFile> Accepted(Window& window, QWidget* owner, FileDialogKind kind,
+                                   const FileDialogRequest& request, const QString& path) {
+    const bool create = kind == FileDialogKind::Open && (request.flags & OFN_CREATEPROMPT) != 0;
+    if (create && !QFileInfo::exists(path) && !AgreesToCreate(window, owner, path)) return std::nullopt;
+    return ChosenFile{QFile::encodeName(QDir::toNativeSeparators(path)).toStdString(),
+                      QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
 }
 
 }  // namespace
@@ -78,18 +103,24 @@ int ShowMessageBox(Window& window, QWidget* owner, const MessageBoxRequest& requ
 }
 
 std::optional<ChosenFile> ChooseFile(Window& window, QWidget* owner, FileDialogKind kind,
-                                     const FileDialogRequest& request) {
+                                     const FileDialogRequest& request, FileDialogMemory& memory) {
+    // A file named beforehand is the answer, checked as one chosen in the dialog would be.
+    std::optional<QString> answer;
+    if (kind == FileDialogKind::Open) answer = std::exchange(memory.answer, std::nullopt);
+    if (answer) answer = QFileInfo(*answer).absoluteFilePath();
+
     QFileDialog dialog(owner, QString::fromStdString(request.title));
-    Configure(dialog, kind, request);
+    Configure(dialog, kind, request, answer ? QFileInfo(*answer).absolutePath() : memory.folder);
     for (;;) {
-        if (RunDialog(window, dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        const QString path = dialog.selectedFiles().front();
-        const bool create = kind == FileDialogKind::Open && (request.flags & OFN_CREATEPROMPT) != 0;
-        if (!create || QFileInfo::exists(path) || AgreesToCreate(window, owner, path)) {
-            return ChosenFile{QFile::encodeName(QDir::toNativeSeparators(path)).toStdString(),
-                              QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
+        if (!answer) {
+            const int result = RunDialog(window, dialog);
+            memory.folder = dialog.directory().absolutePath();
+            if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+            answer = dialog.selectedFiles().front();
         }
+        memory.folder = QFileInfo(*answer).absolutePath();
+        if (auto chosen = Accepted(window, owner, kind, request, *answer)) return chosen;
+        answer.reset();
     }
 }
 

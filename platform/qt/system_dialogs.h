@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <optional>
 
@@ -17,9 +18,17 @@ namespace platform::qt {
 // messages while it is open.
 int ShowMessageBox(Window& window, QWidget* owner, const MessageBoxRequest& request);
 
+// What the file dialogs keep while the program runs.
+struct FileDialogMemory {
+    // The folder the last dialog ended in; the next one opens there.
+    QString folder;
+    // A file taken as the answer of the next open dialog, which is then not shown.
+    std::optional<QString> answer;
+};
+
 // The toolkit's (or desktop's) open or save dialog for the request: its
 // filters, title, default extension, overwrite and create prompts.
 std::optional<ChosenFile> ChooseFile(Window& window, QWidget* owner, FileDialogKind kind,
-                                     const FileDialogRequest& request);
+                                     const FileDialogRequest& request, FileDialogMemory& memory);
 
 }  // namespace platform::qt

@@ -1,0 +1,18 @@
+# The Debian package of the desktop program, made by CPack from the install
+# rules: `cpack -G DEB` in a build folder gives vorn_<version>_<arch>.deb.
+# scripts/package.sh builds it in one go.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vorn)
+set(CPACK_PACKAGE_VENDOR "Vorn")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "look at digital terrain as maps, wireframes and shaded scenes")
+set(CPACK_PACKAGE_DESCRIPTION "Vorn reads USGS DEM files, DCW elevation charts, Mars terrain models and raw \
+height matrices, shows them as colour-coded overhead maps, and draws the piece chosen on the map as a wireframe, a \
+shaded or stereo picture, or a flyby.")
+set(CPACK_PACKAGE_CONTACT "Vorn maintainers <maintainers@vorn.invalid>")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the program links are found by dpkg-shlibdeps; the window font is read from its file.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+include(CPack)

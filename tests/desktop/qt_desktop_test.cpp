@@ -1,0 +1,449 @@
+// The desktop program on the offscreen platform: standard keys, the wheel, the
+// file dialogs, a file named on the command line, and a window that shows its
+// picture while the program is busy.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/commands/commands.h"
+#include "app/main_window.h"
+#include "map/map_view.h"
+#include "overhead_map_fixture.h"
+#include "platform/font.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/wheel_steps.h"
+#include "platform/window.h"
+#include "resources/command_ids.h"
+#include "temp_folder.h"
+#include "usgs_dem_text.h"
+
+namespace {
+
+using namespace platform;
+using platform::qt::QtHost;
+
+int unexpectedMessages = 0;
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform cannot pass the size hints of a fixed-size dialog on
+// and says so; any other warning is a fault.
+void CountUnexpected(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QStringLiteral("propagateSizeHints"))) return;
+    if (type != QtDebugMsg && type != QtInfoMsg) ++unexpectedMessages;
+    defaultHandler(type, context, text);
+}
+
+QMainWindow* MainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<QMainWindow*>(widget)) return main;
+    }
+    return nullptr;
+}
+
+QWidget* Client() {
+    return MainWindow()->findChild<QWidget*>(QStringLiteral("client"));
+}
+
+QAction* FindAction(const QString& text) {
+    for (QAction* action : MainWindow()->menuBar()->findChildren<QAction*>()) {
+        if (action->text() == text) return action;
+    }
+    return nullptr;
+}
+
+// What the screen shows of the client area now: the main window's backing store, not a fresh paint.
+QImage ClientOnScreen() {
+    QWidget* client = Client();
+    const QPoint at = client->mapTo(MainWindow(), QPoint(0, 0));
+    return MainWindow()
+        ->screen()
+        ->grabWindow(MainWindow()->winId(), at.x(), at.y(), client->width(), client->height())
+        .toImage();
+}
+
+void SendWheel(QWidget* widget, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF at(10, 10);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Runs `action` on the next modal dialog once it is up.
+void OnModal(std::function<void(QWidget*)> action) {
+    auto* wait = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(wait, &QTimer::timeout, wait, [wait, tries, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr && ++*tries < 1000) return;
+        wait->stop();
+        wait->deleteLater();
+        if (modal == nullptr) ADD_FAILURE() << "no modal dialog";
+        action(modal);
+    });
+    wait->start(5);
+}
+
+// --- The host with a small window of its own ---------------------------------------------------------
+
+enum Command { kOpen = 1, kBusy = 2 };
+
+MenuTemplate TestMenu() {
+    return {"Test", {{"&File", 0, {{"&Open", kOpen, {}, false}, {"&Busy", kBusy, {}, false}}, false}}};
+}
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unexpectedMessages = 0;
+        font_ = Font::LoadDefault();
+        ASSERT_NE(font_, nullptr);
+        window_ = std::make_unique<Window>(host_, *font_);
+        window_->Create("Vorn", TestMenu(), {100, 100, 740, 580},
+                        [this](const Message& message) { return Procedure(message); });
+        window_->Show();
+        DispatchPending();
+    }
+
+    void TearDown() override { EXPECT_EQ(unexpectedMessages, 0); }
+
+    LRESULT Procedure(const Message& message) {
+        if (message.id == WM_HSCROLL || message.id == WM_VSCROLL) scrolls_.push_back(message);
+        if (message.id != WM_COMMAND) return window_->DefaultProcedure(message);
+        if (LOWORD(message.wParam) == kOpen) {
+            FileDialogRequest request;
+            request.filter = std::string("All Files (*.*)\0*.*\0\0", 21);
+            request.title = "Open DEM File";
+            ++opened_;
+            window_->ChooseFile(FileDialogKind::Open, request);
+        }
+        if (LOWORD(message.wParam) == kBusy) busy_();
+        return 0;
+    }
+
+    void DispatchPending() {
+        QCoreApplication::processEvents();
+        Message message;
+        while (window_->Peek(message) && message.id != WM_QUIT) window_->Dispatch(message);
+    }
+
+    // Paints the whole client area with one colour of the palette without telling the host.
+    void Fill(int index) {
+        Surface& surface = window_->ClientSurface();
+        surface.FillRect(surface.Bounds(), SlotOfIndex(index));
+    }
+
+    QtHost host_{{{kOpen, QKeySequence(Qt::CTRL | Qt::Key_O)}}};
+    std::unique_ptr<Font> font_;
+    std::unique_ptr<Window> window_;
+    std::vector<Message> scrolls_;
+    int opened_ = 0;
+    std::function<void()> busy_ = [] {};
+};
+
+TEST_F(DesktopHostTest, CtrlOChoosesOpenWhoseTextStaysTheProgramsOwn) {
+    QAction* open = FindAction(QStringLiteral("&Open"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(FindAction(QStringLiteral("&Busy"))->shortcut(), QKeySequence());
+
+    bool dialogShown = false;
+    OnModal([&dialogShown](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        dialogShown = dialog != nullptr && dialog->windowTitle() == "Open DEM File";
+        if (auto* shown = qobject_cast<QDialog*>(modal)) shown->reject();
+    });
+    QTest::keyClick(Client(), Qt::Key_O, Qt::ControlModifier);
+    DispatchPending();
+    EXPECT_EQ(opened_, 1);
+    EXPECT_TRUE(dialogShown);
+
+    // A greyed command is not chosen by its key either.
+    window_->EnableMenuItem(kOpen, MenuState::Grayed);
+    QTest::keyClick(Client(), Qt::Key_O, Qt::ControlModifier);
+    DispatchPending();
+    EXPECT_EQ(opened_, 1);
+}
+
+TEST_F(DesktopHostTest, FileDialogIsReadableAndOpensWhereTheLastOneEnded) {
+    const vorn::testing::TempFolder folder("desktop_dialog");
+    const QString there = QString::fromStdString(folder.Path().string());
+    QSize size;
+    QSize screen;
+    OnModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        size = dialog->size();
+        screen = dialog->screen()->availableSize();
+        dialog->setDirectory(there);
+        dialog->reject();
+    });
+    FindAction(QStringLiteral("&Open"))->trigger();
+    DispatchPending();
+    // Room for a long name and the size, type and date columns, unless the screen is smaller.
+    const QFontMetrics metrics(QApplication::font());
+    EXPECT_GE(size.width(), std::min(metrics.averageCharWidth() * 100, screen.width() * 8 / 10));
+    EXPECT_GE(size.height(), std::min(metrics.height() * 25, screen.height() * 8 / 10));
+
+    QString openedIn;
+    OnModal([&openedIn](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        openedIn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    FindAction(QStringLiteral("&Open"))->trigger();
+    DispatchPending();
+    EXPECT_EQ(openedIn, QDir(there).absolutePath());
+}
+
+TEST(WheelSteps, EveryHundredAndTwentyUnitsAreOneLine) {
+    struct Case {
+        std::vector<QPoint> turns;
+        bool shift;
+        std::uint32_t bar;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {{{0, 120}}, false, WM_VSCROLL, {SB_LINEUP, SB_ENDSCROLL}},
+        {{{0, -240}}, false, WM_VSCROLL, {SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}},
+        // A touchpad's small steps add up; what is left over waits for the next turn.
+        {{{0, -50}, {0, -50}, {0, -50}}, false, WM_VSCROLL, {SB_LINEDOWN, SB_ENDSCROLL}},
+        {{{0, 40}, {0, -40}, {0, 100}}, false, WM_VSCROLL, {}},
+        // Shift scrolls sideways, and so does a sideways turn; positive is to the left.
+        {{{0, -120}}, true, WM_HSCROLL, {SB_LINEDOWN, SB_ENDSCROLL}},
+        {{{120, 0}}, false, WM_HSCROLL, {SB_LINEUP, SB_ENDSCROLL}},
+        {{{-60, 0}, {-60, 0}}, false, WM_HSCROLL, {SB_LINEDOWN, SB_ENDSCROLL}},
+    };
+    for (const Case& c : cases) {
+        platform::qt::WheelSteps wheel;
+        std::vector<Message> messages;
+        for (const QPoint turn : c.turns) {
+            for (const Message& message : wheel.Turn(turn.x(), turn.y(), c.shift))
+                messages.push_back(message);
+        }
+        std::vector<int> codes;
+        for (const Message& message : messages) {
+            EXPECT_EQ(message.id, c.bar);
+            EXPECT_EQ(message.lParam, 0);
+            codes.push_back(LOWORD(message.wParam));
+        }
+        EXPECT_EQ(codes, c.codes) << c.turns.front().x() << "," << c.turns.front().y() << " shift "
+                                  << c.shift;
+    }
+}
+
+TEST_F(DesktopHostTest, WheelOverTheClientAsksForLineSteps) {
+    scrolls_.clear();
+    SendWheel(Client(), {0, -120});
+    SendWheel(Client(), {0, -120}, Qt::ShiftModifier);
+    DispatchPending();
+    ASSERT_EQ(scrolls_.size(), 4u);
+    EXPECT_EQ(scrolls_[0].id, WM_VSCROLL);
+    EXPECT_EQ(LOWORD(scrolls_[0].wParam), SB_LINEDOWN);
+    EXPECT_EQ(scrolls_[2].id, WM_HSCROLL);
+    EXPECT_EQ(LOWORD(scrolls_[2].wParam), SB_LINEDOWN);
+}
+
+TEST_F(DesktopHostTest, WhatIsDrawnWhileBusyIsOnTheScreenAtOnce) {
+    LogicalPalette palette(
+        {{200, 0, 0, PC_NOCOLLAPSE}, {0, 0, 200, PC_NOCOLLAPSE}, {0, 160, 0, PC_NOCOLLAPSE}});
+    window_->RealisePalette(palette);
+    DispatchPending();
+    QColor statusLine;
+    QColor behindTheBox;
+    busy_ = [&] {
+        // A status line before a long read that dispatches nothing.
+        Fill(2);
+        window_->ShowDrawing(window_->ClientSurface().Bounds());
+        statusLine = ClientOnScreen().pixelColor(5, 5);
+
+        // A box asks something half-way; while it is up the picture changes under it.
+        QRect box;
+        OnModal([&](QWidget* modal) {
+            box = QRect(Client()->mapFromGlobal(modal->frameGeometry().topLeft()),
+                        modal->frameGeometry().size());
+            Fill(1);
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->accept();
+        });
+        window_->MessageBox({"Vorn", "Long Computation Required for Large Map", MessageBoxButtons::OkCancel,
+                             MessageBoxIcon::Exclamation});
+        // Still busy: no event has been handled since the box closed.
+        const QImage screen = ClientOnScreen();
+        const QRect inside = box.intersected(Client()->rect());
+        ASSERT_FALSE(inside.isEmpty());
+        behindTheBox = screen.pixelColor(inside.center());
+    };
+    window_->Post({WM_COMMAND, MAKEWPARAM(kBusy, 0), 0});
+    DispatchPending();
+    EXPECT_EQ(statusLine, QColor(0, 160, 0));
+    EXPECT_EQ(behindTheBox, QColor(0, 0, 200));
+}
+
+// --- The program on the desktop host -----------------------------------------------------------------
+
+// The real program on a desktop host of its own.
+class DesktopProgram {
+public:
+    explicit DesktopProgram(std::function<void(QtHost&)> prepare = {}) {
+        if (prepare) prepare(host);
+        font = Font::LoadDefault();
+        window = std::make_unique<Window>(host, *font);
+        program = std::make_unique<vorn::Program>(*window);
+        vorn::CreateMainWindow(*program);
+    }
+
+    // Serves the toolkit and the program's messages until `done`, as the message loop would.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int turn = 0; turn < 10000 && !done(); ++turn) {
+            QCoreApplication::processEvents();
+            Message message;
+            while (window->Peek(message) && message.id != WM_QUIT) window->Dispatch(message);
+        }
+        return done();
+    }
+
+    QtHost host;
+    std::unique_ptr<Font> font;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<vorn::Program> program;
+};
+
+TEST(DesktopProgramTest, WheelScrollsTheMapByTheProgramsLineStep) {
+    unexpectedMessages = 0;
+    DesktopProgram running;
+    vorn::Program& program = *running.program;
+    // A terrain larger than the window, once the window has its size.
+    ASSERT_TRUE(running.RunUntil([&running] {
+        return Client() != nullptr && Client()->isVisible() && !running.window->HasPending();
+    }));
+    vorn::testing::PlaceTerrain(program, vorn::SourceKind::DataMatrix, program.mainWindow.clientWidth + 300,
+                                program.mainWindow.clientHeight + 300, 233,
+                                [](int x, int y) { return static_cast<std::int16_t>((x + y) % 233); });
+    vorn::HandOverToMap(program);
+    ASSERT_TRUE(running.RunUntil([&program] { return !program.mapView.drawing; }));
+    ASSERT_EQ(program.stage, vorn::ProgramStage::OverheadMap);
+
+    const int startY = program.mapView.scrollY;
+    SendWheel(Client(), {0, -120});
+    running.RunUntil([&] { return program.mapView.scrollY != startY; });
+    EXPECT_EQ(program.mapView.scrollY, vorn::RequestedScrollPosition(SB_LINEDOWN, startY, 0));
+
+    const int startX = program.mapView.scrollX;
+    SendWheel(Client(), {0, -120}, Qt::ShiftModifier);
+    running.RunUntil([&] { return program.mapView.scrollX != startX; });
+    EXPECT_EQ(program.mapView.scrollX, vorn::RequestedScrollPosition(SB_LINEDOWN, startX, 0));
+    EXPECT_EQ(program.mapView.scrollY, vorn::RequestedScrollPosition(SB_LINEDOWN, startY, 0));
+    EXPECT_EQ(unexpectedMessages, 0);
+}
+
+// Counts the file dialogs that were put on the screen.
+class ShownFileDialogs : public QObject {
+public:
+    ShownFileDialogs() { qApp->installEventFilter(this); }
+    ~ShownFileDialogs() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QFileDialog*>(watched) != nullptr) ++count;
+        return false;
+    }
+};
+
+TEST(DesktopProgramTest, AFileNamedAtStartOpensAsFileOpenOpensIt) {
+    unexpectedMessages = 0;
+    const vorn::testing::TempFolder folder("desktop_start");
+    vorn::testing::DemFile dem;
+    dem.profiles = {{0.0, {100, 101, 102, 103}}, {0.0, {110, 111, 112, 113}}, {0.0, {120, 121, 122, 123}}};
+    const std::string path = folder.Write("peak.dem", vorn::testing::DemText(dem));
+
+    struct Seen {
+        std::string title;
+        std::string openPath;
+        std::string openTitle;
+        vorn::ProgramStage stage;
+        int columns;
+        int rows;
+        std::vector<std::uint8_t> picture;
+        int dialogs;
+    };
+    const auto look = [](DesktopProgram& running, const ShownFileDialogs& shown) {
+        const vorn::Program& program = *running.program;
+        const auto pixels = running.window->ClientSurface().Pixels();
+        return Seen{
+            running.window->Title(), program.openFile.path, program.openFile.title,         program.stage,
+            program.grid.columns,    program.grid.rows,     {pixels.begin(), pixels.end()}, shown.count};
+    };
+
+    Seen named;
+    {
+        ShownFileDialogs shown;
+        DesktopProgram running(
+            [&path](QtHost& host) { host.OpenAtStart(vorn::OpenCommandFor("peak.dem"), path); });
+        ASSERT_TRUE(
+            running.RunUntil([&] { return running.program->stage == vorn::ProgramStage::OverheadMap; }));
+        running.RunUntil([&] { return !running.window->HasPending(); });
+        named = look(running, shown);
+    }
+    Seen chosen;
+    {
+        ShownFileDialogs shown;
+        DesktopProgram running;
+        OnModal([&path](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(path));
+            // As the Open button does.
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        running.RunUntil([] { return MainWindow() != nullptr; });
+        FindAction(QStringLiteral("&Open"))->trigger();
+        ASSERT_TRUE(
+            running.RunUntil([&] { return running.program->stage == vorn::ProgramStage::OverheadMap; }));
+        running.RunUntil([&] { return !running.window->HasPending(); });
+        chosen = look(running, shown);
+    }
+
+    EXPECT_EQ(named.dialogs, 0);
+    EXPECT_EQ(chosen.dialogs, 1);
+    EXPECT_EQ(named.title, "peak.dem");
+    EXPECT_EQ(named.title, chosen.title);
+    EXPECT_EQ(named.openPath, chosen.openPath);
+    EXPECT_EQ(named.openTitle, chosen.openTitle);
+    EXPECT_EQ(named.stage, chosen.stage);
+    EXPECT_EQ(named.columns, 3);
+    EXPECT_EQ(named.rows, chosen.rows);
+    EXPECT_TRUE(named.picture == chosen.picture);
+    EXPECT_EQ(unexpectedMessages, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Never on a person's desktop; and the runtime directory must exist with mode 0700.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto runtime =
+        std::filesystem::temp_directory_path() / ("vorn-qt-test-" + std::to_string(getuid()));
+    std::filesystem::create_directories(runtime);
+    chmod(runtime.c_str(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+    defaultHandler = qInstallMessageHandler(CountUnexpected);
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
