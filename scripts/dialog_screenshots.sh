@@ -21,7 +21,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j2 --target vorn-dialog-shots
 
+# Qt wants a private runtime folder.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
 for scale in 1 2; do
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
+  XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
     xvfb-run -a -s "-screen 0 1920x1440x24" "$build/vorn-dialog-shots" "$out"
 done
