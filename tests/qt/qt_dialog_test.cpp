@@ -166,6 +166,41 @@ TEST_F(MatrixDialogOnDesktop, HintNamesTheFileAndFollowsTheType) {
     EXPECT_EQ(text(kMatrixSizeLine).find("400 x 400"), std::string::npos) << text(kMatrixSizeLine);
 }
 
+TEST_F(MatrixDialogOnDesktop, ALongFileNameIsShortenedInTheMiddle) {
+    const std::string name = std::string(200, 'a') + "-heights.raw";
+    shown_ =
+        std::make_unique<ShownDialog>(*FindDialogTemplate("IDD_DIALOG1"),
+                                      MatrixFormatDialogProcedure(format_, {}, DescribedFile{name, 320000}));
+    auto* line = static_cast<QLabel*>(shown_->Control(kMatrixFileLine));
+    EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->width());
+    EXPECT_TRUE(line->text().startsWith("aaa")) << line->text().toStdString();
+    EXPECT_TRUE(line->text().endsWith("320000 bytes")) << line->text().toStdString();
+    EXPECT_EQ(line->toolTip().toStdString(), name + ", 320000 bytes");
+}
+
+// Which field each label names: the one beside it on its row, the nearer of two.
+TEST(LabelledFields, EachLabelNamesTheFieldBesideIt) {
+    const auto fieldsOf = [](const platform::DialogTemplate& source) {
+        std::map<std::string, int> named;  // label text -> id of its field
+        const std::vector<int> fields = platform::qt::LabelledFields(source);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i] >= 0) named[source.controls[i].text] = source.controls[fields[i]].id;
+        }
+        return named;
+    };
+    EXPECT_EQ(fieldsOf(*FindDialogTemplate("IDD_DIALOG1")), (std::map<std::string, int>{{"Offset", 1029},
+                                                                                        {"(Bytes)", 1029},
+                                                                                        {"Assigned", 1030},
+                                                                                        {"Value", 1030},
+                                                                                        {"Columns", 1021},
+                                                                                        {"Rows", 1022}}));
+    // "N. Edge" stands right of 1046 and left of 1005, nearer to 1005.
+    const auto chart = fieldsOf(*FindDialogTemplate("IDD_DIALOG7"));
+    EXPECT_EQ(chart.at("S. Edge"), 1046);
+    EXPECT_EQ(chart.at("N. Edge"), 1005);
+    EXPECT_EQ(chart.at("Columns"), 1021);
+}
+
 // The program centres a dialog by its template size; grown for this font it must still be on the screen.
 TEST(DialogOnDesktop, StaysOnTheScreen) {
     ShownDialog shown(*FindDialogTemplate("IDD_DIALOG1"),
