@@ -12,7 +12,7 @@ using platform::IDOK;
 platform::DialogTemplate MatrixFormatDialog() {
     return {"IDD_DIALOG1",
             "Matrix Data Format",
-            At(0, 0, 186, 236),
+            At(0, 0, 186, 262),
             {
                 DefaultButton(IDOK, "OK", At(15, 214, 50, 14)),
                 Button(IDCANCEL, "Cancel", At(120, 214, 50, 14)),
@@ -48,6 +48,9 @@ platform::DialogTemplate MatrixFormatDialog() {
                 Group(GroupBox("Vertical Units", At(94, 166, 85, 39))),
                 Group(Radio(1027, "Meters", At(101, 184, 37, 10))),
                 Radio(1028, "Feet", At(139, 184, 30, 10)),
+                // What the description is for: the file, and the sizes that fill it.
+                Group(Make(ControlKind::Static, 1050, {}, At(8, 234, 170, 8))),
+                Make(ControlKind::Static, 1051, {}, At(8, 243, 170, 16)),
             }};
 }
 

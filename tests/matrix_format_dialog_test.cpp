@@ -197,6 +197,41 @@ TEST(MatrixDialogTyping, RadioClickRecordsItsGroup) {
     EXPECT_EQ(format.verticalUnits, kVerticalFeet);
 }
 
+// The two lines under the buttons tell what the description is for; the
+// sizes follow the type and the offset, and the values stay as typed.
+TEST(MatrixDialogHint, NamesTheFileAndTheSizesThatFillIt) {
+    MatrixFormat format;
+    format.offset = 8;
+    Dialog dialog(*FindDialogTemplate("IDD_DIALOG1"),
+                  MatrixFormatDialogProcedure(format, {}, DescribedFile{"heights.raw", 320008}));
+    dialog.Send({platform::WM_INITDIALOG, 0, 0});
+    EXPECT_EQ(dialog.ItemText(kMatrixFileLine), "heights.raw, 320008 bytes");
+    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "400 x 400, 500 x 320 or 625 x 256 points of 2 bytes");
+    dialog.UserClicks(1017);
+    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "320 x 250, 400 x 200 or 500 x 160 points of 4 bytes");
+    dialog.UserSetsText(kOffset, "400000");
+    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "The offset lies past the end of the file");
+    dialog.UserSetsText(kOffset, "8");
+    dialog.UserClicks(1011);
+    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "400 x 400, 500 x 320 or 625 x 256 points of 2 bytes");
+    // Other fields leave the hint alone.
+    dialog.UserSetsText(kRows, "400");
+    dialog.UserClicks(1032);
+    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "400 x 400, 500 x 320 or 625 x 256 points of 2 bytes");
+    EXPECT_EQ(dialog.ItemText(kMatrixFileLine), "heights.raw, 320008 bytes");
+    dialog.UserClicks(platform::IDOK);
+    EXPECT_EQ(format.elementType, kMatrixUInt16);
+    EXPECT_EQ(format.offset, 8);
+    EXPECT_EQ(format.rows, 400);
+}
+
+TEST(MatrixDialogHint, StaysEmptyWithoutAFile) {
+    MatrixFormat format;
+    OpenDialog dialog(format);
+    EXPECT_EQ(dialog->ItemText(kMatrixFileLine), "");
+    EXPECT_EQ(dialog->ItemText(kMatrixSizeLine), "");
+}
+
 TEST(MatrixDialogClosing, CancelChangesNothing) {
     MatrixFormat format;
     format.rows = 3;

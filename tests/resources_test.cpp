@@ -197,7 +197,9 @@ const std::vector<ExpectedDialog> kDialogs{
       {1025, RadioButton, "Feet"},
       {kNone, GroupBox, "Vertical Units"},
       {1027, RadioButton, "Meters"},
-      {1028, RadioButton, "Feet"}},
+      {1028, RadioButton, "Feet"},
+      {1050, Static, ""},
+      {1051, Static, ""}},
      {{1010, 1011, 1017, 1019, 1020}, {1031, 1032}, {1033, 1034}, {1035, 1036}, {1024, 1025}, {1027, 1028}}},
     {"IDD_DIALOG2", "Dialog", kColourControls, {}},
     {"IDD_DIALOG3", "Choose Peak Color", PeakControls(), {}},
@@ -535,10 +537,13 @@ TEST(MatrixFormatDialog, KeepsItsDesignedLayout) {
         {kNone, "Vertical Units", 94, 166, 85, 39},
         {1027, "Meters", 101, 184, 37, 10},
         {1028, "Feet", 139, 184, 30, 10},
+        // Below the buttons, two lines about the file being described.
+        {1050, "", 8, 234, 170, 8},
+        {1051, "", 8, 243, 170, 16},
     };
     const DialogTemplate* dialog = FindDialogTemplate("IDD_DIALOG1");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->bounds, (platform::Rect{0, 0, 186, 236}));
+    EXPECT_EQ(dialog->bounds, (platform::Rect{0, 0, 186, 262}));
     ASSERT_EQ(dialog->controls.size(), layout.size());
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const Placed& placed = layout[i];

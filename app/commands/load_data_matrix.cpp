@@ -15,7 +15,7 @@ namespace {
 
 // Shows the dialog until its description fits the file; false when the person cancels.
 bool AskForFittingFormat(Program& program, std::uint64_t fileSize) {
-    while (ShowMatrixFormatDialog(program)) {
+    while (ShowMatrixFormatDialog(program, fileSize)) {
         const auto problem = CheckMatrixFormat(program.matrixFormat, fileSize);
         if (!problem) return true;
         ShowErrorBox(program, ProblemMessage(*problem));

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "base/decimal_prefix.h"
 #include "platform/message.h"
 #include "resources/resources.h"
+#include "terrain/data_matrix.h"
+#include "terrain/matrix_size_hint.h"
 
 namespace vorn {
 
@@ -86,8 +90,8 @@ std::string IntegerText(std::int32_t value, Sign sign) {
 
 class MatrixFormatEditor {
 public:
-    MatrixFormatEditor(MatrixFormat& format, platform::Point position)
-        : format_(&format), position_(position) {}
+    MatrixFormatEditor(MatrixFormat& format, platform::Point position, std::optional<DescribedFile> file)
+        : format_(&format), position_(position), file_(std::move(file)) {}
 
     bool operator()(Dialog& dialog, const Message& message) {
         if (message.id == platform::WM_INITDIALOG) {
@@ -113,6 +117,15 @@ private:
         }
         dialog.SetItemText(kSpacingEdit, SpacingText(working_.gridSpacing));
         filling_ = false;
+        if (file_) dialog.SetItemText(kMatrixFileLine, MatrixFileLine(file_->name, file_->size));
+        ShowSizeHint(dialog);
+    }
+
+    // The sizes depend on the type and the offset only.
+    void ShowSizeHint(Dialog& dialog) const {
+        if (!file_) return;
+        const std::int32_t elementSize = MatrixElementSize(working_.elementType);
+        dialog.SetItemText(kMatrixSizeLine, MatrixSizeHint(file_->size, MatrixOffset(working_), elementSize));
     }
 
     bool Command(Dialog& dialog, int id) {
@@ -132,6 +145,7 @@ private:
         for (const IntegerEdit& edit : kIntegerEdits) {
             if (edit.id != id) continue;
             if (!filling_) working_.*edit.field = IntegerFromText(dialog.ItemText(id), edit.sign);
+            if (edit.field == &MatrixFormat::offset) ShowSizeHint(dialog);
             return true;
         }
         const platform::ControlTemplate* control = dialog.Template().Control(id);
@@ -140,6 +154,7 @@ private:
             if (id < group.first || id > group.last) continue;
             working_.*group.field = id;
             dialog.CheckRadioButton(group.first, group.last, id);
+            if (group.field == &MatrixFormat::elementType) ShowSizeHint(dialog);
             return true;
         }
         return false;
@@ -147,6 +162,7 @@ private:
 
     MatrixFormat* format_;
     platform::Point position_;
+    std::optional<DescribedFile> file_;
     MatrixFormat working_;
     bool filling_ = false;
 };
@@ -173,14 +189,17 @@ float SpacingFromText(std::string_view text) {
 
 // Where a dialog stands when centred on the screen: its size in pixels
 // comes from dialog units through the font's character cell.
-platform::Dialog::Procedure MatrixFormatDialogProcedure(MatrixFormat& format, platform::Point position) {
-    return MatrixFormatEditor(format, position);
+platform::Dialog::Procedure MatrixFormatDialogProcedure(MatrixFormat& format, platform::Point position,
+                                                        std::optional<DescribedFile> file) {
+    return MatrixFormatEditor(format, position, std::move(file));
 }
 
-bool ShowMatrixFormatDialog(Program& program) {
+bool ShowMatrixFormatDialog(Program& program, std::uint64_t fileSize) {
     const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG1");
     const platform::Point position = DialogCentredOnScreen(source, program.mainWindow);
-    return program.window.DialogBox(source, MatrixFormatDialogProcedure(program.matrixFormat, position)) == 1;
+    const DescribedFile file{std::filesystem::path(program.openFile.path).filename().string(), fileSize};
+    return program.window.DialogBox(source,
+                                    MatrixFormatDialogProcedure(program.matrixFormat, position, file)) == 1;
 }
 
 }  // namespace vorn

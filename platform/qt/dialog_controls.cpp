@@ -1,6 +1,7 @@
 #include "platform/qt/dialog_controls.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,15 @@ void MirrorRange(QAbstractSlider& widget, const ControlState& state) {
     if (!widget.isSliderDown()) widget.setValue(state.position);
 }
 
+// A one-line text longer than its place (a file name the program shows) is
+// shortened in the middle; the whole of it is the tooltip.
+void ShowLabelText(QLabel& label, const QString& text) {
+    const QFontMetrics metrics(label.font());
+    const bool fits = label.wordWrap() || metrics.horizontalAdvance(text) <= label.width();
+    label.setText(fits ? text : metrics.elidedText(text, Qt::ElideMiddle, label.width()));
+    label.setToolTip(fits ? QString() : text);
+}
+
 }  // namespace
 
 QWidget* CreateControl(Dialog& dialog, const ControlTemplate& control, QWidget* parent) {
@@ -136,7 +146,7 @@ void MirrorControl(QWidget& widget, const ControlTemplate& control, const Contro
     widget.setEnabled(state.enabled);
     const QString text = QString::fromStdString(state.text);
     if (auto* box = qobject_cast<QGroupBox*>(&widget)) box->setTitle(text);
-    if (auto* label = qobject_cast<QLabel*>(&widget)) label->setText(text);
+    if (auto* label = qobject_cast<QLabel*>(&widget)) ShowLabelText(*label, text);
     // Setting an edit's own text again would move its cursor while the person types.
     if (auto* edit = qobject_cast<QLineEdit*>(&widget); edit != nullptr && edit->text() != text)
         edit->setText(text);
