@@ -22,41 +22,13 @@ std::uint64_t ColumnMask(std::int64_t word, std::int64_t first, std::int64_t las
 bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries) {
     const auto columns = static_cast<std::size_t>(std::max(width, 0));
     if (!ReserveWork(hit_, columns) || !ReserveWork(straddling_, columns) ||
-        !ReserveWork(changes_, columns + 1) || !ReserveWork(open_, (columns + 63) / 64) ||
-        !ReserveWork(candidates_, entries)) {
+        !ReserveWork(open_, (columns + 63) / 64) || !ReserveWork(candidates_, entries)) {
         return false;
     }
     extents_ = &extents;
     eye_ = eye;
     width_ = width;
     return true;
-}
-
-bool PixelHits::Crowded(std::span<const std::int32_t> rowList, std::int32_t cap) {
-    const TriangleExtents& extents = *extents_;
-    // No column can have more straddling triangles than the row list has in the picture.
-    std::size_t inPicture = 0;
-    for (const std::int32_t number : rowList) {
-        inPicture += extents.InPicture(eye_, static_cast<std::size_t>(number)) ? 1 : 0;
-    }
-    if (inPicture <= static_cast<std::size_t>(cap)) return false;
-    // Each triangle adds one from its first column and takes it off after its last; the running sum is
-    // the count of every column.
-    const auto columns = static_cast<std::size_t>(width_);
-    std::fill_n(changes_.data(), columns + 1, 0);
-    for (const std::int32_t number : rowList) {
-        const auto t = static_cast<std::size_t>(number);
-        if (!extents.InPicture(eye_, t)) continue;
-        const ColumnSpan straddled = extents.Columns(eye_, t);
-        ++changes_[static_cast<std::size_t>(straddled.first)];
-        --changes_[static_cast<std::size_t>(straddled.last) + 1];
-    }
-    std::int32_t straddling = 0;
-    for (std::size_t x = 0; x < columns; ++x) {
-        straddling += changes_[x];
-        if (straddling > cap) return true;
-    }
-    return false;
 }
 
 std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowList,
@@ -69,10 +41,9 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
     std::fill_n(hit_.data(), columns, kNoHit);
     std::fill_n(open_.data(), words, ~std::uint64_t{0});
     if (columns % 64 != 0) open_[words - 1] = ~std::uint64_t{0} >> (64 - columns % 64);
-    // Only where more than `cap` triangles straddle a column can its list fill up; then the straddling
-    // triangles are counted in the columns still open, the only ones where the count still matters.
-    const bool counting = Crowded(rowList, cap);
-    if (counting) std::fill_n(straddling_.data(), columns, 0);
+    // A column's list fills up when `cap` straddling triangles have been met before one covers it. They
+    // are counted only in the columns still open, which are the tested triangles' own.
+    std::fill_n(straddling_.data(), columns, 0);
     std::size_t openWords = words;
 
     for (std::size_t entry = 0; entry < rowList.size() && openWords > 0; ++entry) {
@@ -100,13 +71,11 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
             if (straddledOpen == 0) continue;
             std::uint64_t won = straddledOpen & coverage.Columns(word);
             std::uint64_t closed = won;
-            if (counting) {
-                // A column whose list is full takes no later triangle.
-                for (std::uint64_t bits = straddledOpen; bits != 0; bits &= bits - 1) {
-                    const int bit = std::countr_zero(bits);
-                    if (++straddling_[static_cast<std::size_t>(word * 64 + bit)] == cap) {
-                        closed |= std::uint64_t{1} << bit;
-                    }
+            // A column whose list is full takes no later triangle.
+            for (std::uint64_t bits = straddledOpen; bits != 0; bits &= bits - 1) {
+                const int bit = std::countr_zero(bits);
+                if (++straddling_[static_cast<std::size_t>(word * 64 + bit)] == cap) {
+                    closed |= std::uint64_t{1} << bit;
                 }
             }
             openBits &= ~closed;

@@ -19,8 +19,8 @@ namespace vorn {
 // Instead of building that list for every pixel, the row-list triangles are taken in order and each
 // fills the pixels of its columns that nothing won yet; a triangle that finds every pixel of its columns
 // taken is passed over, and one that straddles no column of the picture (narrower than a pixel, or
-// outside) is never looked at. Only where more triangles than the cap straddle a column can its list
-// fill up, and only in such rows are the straddling triangles counted per column. The crossings of a tested
+// outside) is never looked at. A column's list fills up, and the column takes no later triangle, once the
+// cap's worth of straddling triangles was tested there without covering it. The crossings of a tested
 // triangle's edges with the row are worked out once, and the shader takes the same.
 class PixelHits {
 public:
@@ -46,14 +46,10 @@ public:
     const Candidate& Winner(std::int32_t entry) const { return candidates_[static_cast<std::size_t>(entry)]; }
 
 private:
-    // Whether some column of the row has more than `cap` straddling row-list triangles.
-    bool Crowded(std::span<const std::int32_t> rowList, std::int32_t cap);
-
     Eye eye_ = Eye::Left;
     std::int32_t width_ = 0;
     platform::Block<std::int32_t> hit_;
     platform::Block<std::int32_t> straddling_;  // per column: straddling triangles met so far
-    platform::Block<std::int32_t> changes_;     // per column: straddling triangles starting less ending there
     platform::Block<std::uint64_t> open_;       // per column: not won yet
     const TriangleExtents* extents_ = nullptr;
     platform::Block<Candidate> candidates_;  // per row-list entry that was tested

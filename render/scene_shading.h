@@ -21,7 +21,8 @@ ShadingVector LightFrom(float azimuthRadians, float elevationRadians);
 inline constexpr std::int16_t kSeaColour = 60;
 
 // Colours every triangle of the tilted mesh: ocean when its three vertices are sea, else its brightness
-// under the light (15..225), -1 when it faces away from the eye; then the front face's colour.
+// under the light (15..225), -1 when it faces away from the eye; then the front face's colour. The
+// triangles are those the builder joins, two per quad of the N x N samples (N at most 256).
 void ShadeTriangles(SceneMesh& mesh, const ShadingVector& light, std::int32_t frontFaceColour);
 
 // Each vertex takes the average colour of the visible triangles around it (-1 when none), in both

@@ -267,9 +267,21 @@ TEST_F(WireframePreview, RejectedValuesConfirmedAgainOnlyPresent) {
 TEST_F(WireframePreview, NotEnoughMemoryKeepsTheImagesAndNoMesh) {
     Preview();
     MarkLeftImage();
-    // The old mesh is released first; the new one then finds less room than it had.
-    platform::memory::SetLimit(platform::memory::LiveBytes() - 1);
+    // A mesh of the same size is built over the old one's blocks: no room beyond them is needed.
+    platform::memory::SetLimit(platform::memory::LiveBytes());
     Preview({SetText{kTiltEdit, "20"}});
+    EXPECT_TRUE(running.host.Boxes().empty());
+    ASSERT_TRUE(program().sceneMesh.has_value());
+    EXPECT_EQ(program().sceneMesh->run.samplesPerSide, 128);
+    platform::memory::SetLimit(std::nullopt);
+
+    // A larger one (the background at 4X Area) releases the old mesh first and then finds less room than
+    // it needs.
+    running.Command(ID_AREA_4X);
+    Preview();
+    MarkLeftImage();
+    platform::memory::SetLimit(platform::memory::LiveBytes() - 1);
+    Preview({Click{kBackground}, SetText{kTiltEdit, "16"}});
     platform::memory::SetLimit(std::nullopt);
     EXPECT_EQ(running.LastBoxText(), "Not Enough Memory");
     EXPECT_EQ(running.host.Boxes().back().icon, platform::MessageBoxIcon::Exclamation);
