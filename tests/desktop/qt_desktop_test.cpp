@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,8 +28,10 @@
 #include "platform/font.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/wheel_steps.h"
+#include "platform/qt/window_icon.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
+#include "resources/resources.h"
 #include "temp_folder.h"
 #include "usgs_dem_text.h"
 
@@ -292,6 +295,40 @@ TEST_F(DesktopHostTest, WhatIsDrawnWhileBusyIsOnTheScreenAtOnce) {
     DispatchPending();
     EXPECT_EQ(statusLine, QColor(0, 160, 0));
     EXPECT_EQ(behindTheBox, QColor(0, 0, 200));
+}
+
+TEST(DesktopIcon, EverySizeShowsThePictureAndTheVectorOneHasEveryPixel) {
+    const vorn::Icon& icon = vorn::SceneIcon();
+    const QImage image = platform::qt::IconImage(icon.width, icon.height, icon.pixels);
+    ASSERT_FALSE(image.isNull());
+    for (const int side : platform::qt::kIconSides) {
+        const QImage sized = platform::qt::IconAtSide(image, side);
+        EXPECT_EQ(sized.size(), QSize(side, side));
+        // Whole multiples are blocks of the icon's own pixels, nothing blurred.
+        if (side % icon.width != 0) continue;
+        const int block = side / icon.width;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                ASSERT_EQ(sized.pixel(x, y), image.pixel(x / block, y / block))
+                    << side << " " << x << "," << y;
+            }
+        }
+    }
+
+    const std::string svg = platform::qt::IconSvg(icon.width, icon.height, icon.pixels);
+    EXPECT_NE(svg.find("viewBox=\"0 0 32 32\""), std::string::npos);
+    // One square per run of equal pixels in a row, so the runs add up to every pixel of the icon.
+    int width = 0;
+    for (std::size_t at = svg.find("width=\"", svg.find("<rect")); at != std::string::npos;
+         at = svg.find("width=\"", at + 1)) {
+        width += std::stoi(svg.substr(at + 7));
+    }
+    EXPECT_EQ(width, icon.width * icon.height);
+    char topLeft[16];
+    std::snprintf(topLeft, sizeof topLeft, "fill=\"#%02x%02x%02x\"", icon.pixels[0].red, icon.pixels[0].green,
+                  icon.pixels[0].blue);
+    EXPECT_EQ(svg.find("fill="), svg.find(topLeft));
+    EXPECT_TRUE(platform::qt::IconSvg(2, 2, icon.pixels).empty());
 }
 
 // --- The program on the desktop host -----------------------------------------------------------------
