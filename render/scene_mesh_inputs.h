@@ -34,9 +34,9 @@ struct SceneMeshInputs {
     std::int32_t clientWidth = 0;
     std::int32_t clientHeight = 0;
     std::int32_t areaFactor = 1;  // 1 or 2
-    platform::Point scroll;       // the map's scroll position
-    MeshCamera camera;
-    FlybyCameraInputs flyby;  // read only by the flyby camera
+    platform::Point scroll{};     // the map's scroll position
+    MeshCamera camera{};
+    FlybyCameraInputs flyby{};  // read only by the flyby camera
 };
 
 }  // namespace vorn

@@ -115,7 +115,6 @@ TEST_P(RayTraceEquality, CommandPaintsTheReferencePicture) {
     GTEST_SKIP() << "the reference renderer takes minutes a picture under the sanitizers";
 #endif
     const HeightField fields[] = {Hills, Ridges};
-    const std::size_t viewCount = 6;
     for (const HeightField& field : fields) {
         TracedProgram traced(field);
         traced.PlaceMesh(projection, areaFactor, terrainView);
