@@ -79,9 +79,15 @@ bool DrawMapColumns(const ElevationGrid& grid, const std::vector<std::uint8_t>& 
     const std::ptrdiff_t rowBytes = bitmap.Width();
     const StoreWalk walk = WalkOfStore(grid);
     const std::ptrdiff_t count = end - first;
+    // A strip touches a new line of the store and of the bitmap on every row: fetched some rows ahead.
+    constexpr std::int32_t kAhead = 16;
     for (std::int32_t y = 0; y < grid.rows; ++y) {
         std::uint8_t* const pixels = bitmapRows + y * rowBytes + first;
         const std::int16_t* const points = heights + (walk.northWest + y * walk.south + first * walk.east);
+        if (y + kAhead < grid.rows) {
+            __builtin_prefetch(points + kAhead * walk.south);
+            __builtin_prefetch(pixels + kAhead * rowBytes, 1);
+        }
         for (std::ptrdiff_t x = 0; x < count; ++x)
             pixels[x] = slotOf[static_cast<std::uint16_t>(points[x * walk.east])];
     }

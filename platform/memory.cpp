@@ -85,8 +85,8 @@ std::size_t AvailableNow() {
 // Grids, their stores and map bitmaps are walked across their rows as
 // well as along them; in pages of 2 MB such a walk does not miss the
 // address cache at every row, and the block costs a handful of page faults
-// instead of thousands.
-// Under AddressSanitizer every block comes from the allocator it watches.
+// instead of thousands. Under AddressSanitizer every block comes from the
+// allocator it watches.
 #if defined(__SANITIZE_ADDRESS__)
 #define VORN_WATCHED_ALLOCATIONS 1
 #elif defined(__has_feature)
@@ -98,7 +98,8 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 #if defined(VORN_WATCHED_ALLOCATIONS)
 constexpr std::size_t kLargeBlock = std::numeric_limits<std::size_t>::max();
 #else
-constexpr std::size_t kLargeBlock = kHugePage;
+// Smaller blocks come and go too often to pay for mapping and clearing whole huge pages.
+constexpr std::size_t kLargeBlock = 4 * kHugePage;
 #endif
 
 constexpr std::size_t RoundUp(std::size_t bytes, std::size_t unit) {

@@ -449,14 +449,17 @@ void ScriptSession::SaveGrid(const ScriptLine& line) {
     if (!std::holds_alternative<SafeFile>(created))
         throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
     SafeFile& file = std::get<SafeFile>(created);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(columns) * 2);
+    // A row as long as the grid is wide: from the allocation helper, like the grid.
+    auto row = Block<std::uint8_t>::Allocate(static_cast<std::size_t>(columns) * 2);
+    if (!row)
+        throw ScriptError("line " + std::to_string(line.number) + ": not enough memory to save " + path);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
             const auto value = static_cast<std::uint16_t>(grid.Height(x, y));
-            row[static_cast<std::size_t>(x) * 2] = static_cast<std::uint8_t>(value & 0xFF);
-            row[static_cast<std::size_t>(x) * 2 + 1] = static_cast<std::uint8_t>(value >> 8);
+            (*row)[static_cast<std::size_t>(x) * 2] = static_cast<std::uint8_t>(value & 0xFF);
+            (*row)[static_cast<std::size_t>(x) * 2 + 1] = static_cast<std::uint8_t>(value >> 8);
         }
-        file.Write(row);
+        file.Write(row->Span());
     }
     if (file.Commit()) throw ScriptError("line " + std::to_string(line.number) + ": cannot write " + path);
     Say("grid " + std::to_string(columns) + " " + std::to_string(rows));
