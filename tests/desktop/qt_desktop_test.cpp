@@ -2,8 +2,6 @@
 // file dialogs, a file named on the command line, and a window that shows its
 // picture while the program is busy.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -30,6 +28,7 @@
 #include "platform/qt/wheel_steps.h"
 #include "platform/qt/window_icon.h"
 #include "platform/window.h"
+#include "qt/offscreen.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "temp_folder.h"
@@ -472,13 +471,7 @@ TEST(DesktopProgramTest, AFileNamedAtStartOpensAsFileOpenOpensIt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Never on a person's desktop; and the runtime directory must exist with mode 0700.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const auto runtime =
-        std::filesystem::temp_directory_path() / ("vorn-qt-test-" + std::to_string(getuid()));
-    std::filesystem::create_directories(runtime);
-    chmod(runtime.c_str(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+    vorn::testing::UseOffscreenPlatform();
     defaultHandler = qInstallMessageHandler(CountUnexpected);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,8 +2,6 @@
 // platform: every text fits, labels sit level with their fields, and the
 // keyboard goes through a dialog the way a person reads it.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "app/dialogs/matrix_format_dialog.h"
+#include "offscreen.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/qt/dialog_layout.h"
@@ -295,13 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, EveryDialog,
 }  // namespace vorn
 
 int main(int argc, char** argv) {
-    // Never on a person's desktop; and the runtime directory must exist with mode 0700.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const auto runtime =
-        std::filesystem::temp_directory_path() / ("vorn-qt-test-" + std::to_string(getuid()));
-    std::filesystem::create_directories(runtime);
-    chmod(runtime.c_str(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+    vorn::testing::UseOffscreenPlatform();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

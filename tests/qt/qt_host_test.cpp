@@ -1,8 +1,6 @@
 // The desktop host on the offscreen platform: the window it shows follows
 // the program's window, and what a person does reaches the program.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -22,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen.h"
 #include "platform/font.h"
 #include "platform/qt/file_filter.h"
 #include "platform/qt/qt_host.h"
@@ -386,13 +385,7 @@ TEST(FileFilter, PairsBecomeNameFilters) {
 }  // namespace platform::qt
 
 int main(int argc, char** argv) {
-    // Never on a person's desktop; and the runtime directory must exist with mode 0700.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const auto runtime =
-        std::filesystem::temp_directory_path() / ("vorn-qt-test-" + std::to_string(getuid()));
-    std::filesystem::create_directories(runtime);
-    chmod(runtime.c_str(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+    vorn::testing::UseOffscreenPlatform();
     platform::qt::defaultHandler = qInstallMessageHandler(platform::qt::CountUnexpected);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
