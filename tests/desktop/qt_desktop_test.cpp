@@ -471,7 +471,7 @@ TEST(DesktopProgramTest, AFileNamedAtStartOpensAsFileOpenOpensIt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    vorn::testing::UseOffscreenPlatform();
+    vorn::qt_test::UseOffscreenPlatform();
     defaultHandler = qInstallMessageHandler(CountUnexpected);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

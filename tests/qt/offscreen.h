@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace vorn::testing {
+namespace vorn::qt_test {
 
 // The Qt tests never open windows on a person's desktop; Qt wants its runtime folder to exist with mode 0700.
 inline void UseOffscreenPlatform() {
@@ -19,4 +19,4 @@ inline void UseOffscreenPlatform() {
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
 }
 
-}  // namespace vorn::testing
+}  // namespace vorn::qt_test

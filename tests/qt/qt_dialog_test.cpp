@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, EveryDialog,
 }  // namespace vorn
 
 int main(int argc, char** argv) {
-    vorn::testing::UseOffscreenPlatform();
+    vorn::qt_test::UseOffscreenPlatform();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -385,7 +385,7 @@ TEST(FileFilter, PairsBecomeNameFilters) {
 }  // namespace platform::qt
 
 int main(int argc, char** argv) {
-    vorn::testing::UseOffscreenPlatform();
+    vorn::qt_test::UseOffscreenPlatform();
     platform::qt::defaultHandler = qInstallMessageHandler(platform::qt::CountUnexpected);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
