@@ -63,6 +63,9 @@ public:
     // The title bar text; a dialog may replace its template's title while it initialises.
     const std::string& Title() const { return template_.title; }
     void SetTitle(std::string title);
+    // The control that has the keyboard focus when the dialog appears; without one the host chooses.
+    void SetFocus(int id) { focus_ = id; }
+    std::optional<int> Focus() const { return focus_; }
 
     // Sends a message to the dialog procedure; returns what it answered.
     bool Send(const Message& message);
@@ -114,6 +117,7 @@ private:
     Procedure procedure_;
     std::map<int, ControlState> controls_;
     std::optional<int> result_;
+    std::optional<int> focus_;
 };
 
 }  // namespace platform

@@ -75,6 +75,7 @@ private:
         dialog.SetItemText(kColumnsEdit, std::to_string(static_cast<std::uint32_t>(chart_->columns)));
         dialog.SetItemText(kMissingEdit, std::to_string(chart_->missingValue));
         dialog.CheckRadioButton(kVerticalMetres, kVerticalFeet, verticalUnits_);
+        dialog.SetFocus(platform::IDOK);
     }
 
     bool Command(Dialog& dialog, int id) {

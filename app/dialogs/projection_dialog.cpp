@@ -85,6 +85,7 @@ private:
         for (const RadioGroup& group : kRadioGroups) {
             dialog.CheckRadioButton(group.first, group.last, working_.*group.field);
         }
+        dialog.SetFocus(kOkButton);
     }
 
     bool Command(Dialog& dialog, int id) {

@@ -150,7 +150,12 @@ void DialogView::OrderTabStops() {
     }
     for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
     UpdateGroupStops();
-    // The dialog opens on its first stop, as a person reads it.
+    // The dialog opens on the control its procedure chose, else on its first stop, as a person reads it.
+    const auto chosen = dialog_.Focus() ? controls_.find(*dialog_.Focus()) : controls_.end();
+    if (chosen != controls_.end()) {
+        chosen->second->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const auto first = std::find_if(chain.begin(), chain.end(), [](QWidget* widget) {
         return (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isEnabled();
     });

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/chart_dialogs.h"
 #include "app/dialogs/matrix_format_dialog.h"
+#include "app/dialogs/projection_dialog.h"
 #include "offscreen.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
@@ -198,6 +200,21 @@ TEST(LabelledFields, EachLabelNamesTheFieldBesideIt) {
     EXPECT_EQ(chart.at("S. Edge"), 1046);
     EXPECT_EQ(chart.at("N. Edge"), 1005);
     EXPECT_EQ(chart.at("Columns"), 1021);
+}
+
+// Where the program puts the focus on opening, the desktop puts it too; elsewhere the first stop has it.
+TEST(DialogOnDesktop, OpensWithTheFocusTheProgramChose) {
+    ProjectionParameters projection;
+    ShownDialog scene(*FindDialogTemplate("IDD_DIALOG5"), ProjectionDialogProcedure(projection, {}));
+    EXPECT_EQ(scene.Focused(), 117);
+    ChartDescription chart;
+    ShownDialog chartFile(*FindDialogTemplate("IDD_DIALOG7"), ChartFileDialogProcedure(chart, {}));
+    EXPECT_EQ(chartFile.Focused(), platform::IDOK);
+    MatrixFormat format;
+    ShownDialog matrix(*FindDialogTemplate("IDD_DIALOG1"),
+                       MatrixFormatDialogProcedure(format, {}, std::nullopt));
+    EXPECT_NE(matrix.Focused(), platform::IDOK);
+    EXPECT_NE(matrix.Focused(), -1);
 }
 
 // The program centres a dialog by its template size; grown for this font it must still be on the screen.
