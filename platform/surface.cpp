@@ -43,23 +43,29 @@ void Surface::FillRect(Rect rect, std::uint8_t slot) {
 }
 
 void Surface::Line(Point from, Point to, std::uint8_t slot) {
-    // Bresenham, stepping along the major axis and stopping before the end point.
+    // Bresenham, stopping before the end point. Every step moves along the major axis and the error decides
+    // the minor one; a fixed step count keeps the loop predictable for the many short lines of a wireframe.
     const int dx = std::abs(to.x - from.x);
     const int dy = -std::abs(to.y - from.y);
     const int sx = from.x < to.x ? 1 : -1;
     const int sy = from.y < to.y ? 1 : -1;
     int error = dx + dy;
     Point p = from;
-    while (p != to) {
-        SetPixel(p.x, p.y, slot);
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
+    if (dx >= -dy) {
+        for (int step = 0; step < dx; ++step) {
+            SetPixel(p.x, p.y, slot);
+            const bool minor = 2 * error <= dx;
+            error += dy + (minor ? dx : 0);
             p.x += sx;
+            p.y += minor ? sy : 0;
         }
-        if (twice <= dx) {
-            error += dx;
+    } else {
+        for (int step = 0; step < -dy; ++step) {
+            SetPixel(p.x, p.y, slot);
+            const bool minor = 2 * error >= dy;
+            error += dx + (minor ? dy : 0);
             p.y += sy;
+            p.x += minor ? sx : 0;
         }
     }
 }

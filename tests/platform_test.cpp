@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -201,6 +202,46 @@ TEST(SurfaceTest, SteepLineStepsOnceARow) {
         int inRow = 0;
         for (int x = 0; x < 10; ++x) inRow += surface.Pixel(x, y) == 2 ? 1 : 0;
         EXPECT_EQ(inRow, 1) << y;
+    }
+}
+
+// The pixels of the textbook Bresenham that steps both axes by one error term, stopping before the end point.
+std::vector<Point> TextbookLine(Point from, Point to) {
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int sx = from.x < to.x ? 1 : -1;
+    const int sy = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    std::vector<Point> pixels;
+    for (Point p = from; p != to;) {
+        pixels.push_back(p);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            p.x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            p.y += sy;
+        }
+    }
+    return pixels;
+}
+
+TEST(SurfaceTest, LineTakesTheTextbookPixelsInEveryDirection) {
+    const Point centre{60, 60};
+    std::vector<Point> ends;
+    for (int y = -40; y <= 40; ++y) {
+        for (int x = -40; x <= 40; ++x) ends.push_back({centre.x + x, centre.y + y});
+    }
+    ends.insert(ends.end(), {{0, 119}, {119, 1}, {3, 0}, {118, 117}});
+    for (const Point end : ends) {
+        Surface drawn(120, 120);
+        drawn.Line(centre, end, 1);
+        Surface expected(120, 120);
+        for (const Point p : TextbookLine(centre, end)) expected.SetPixel(p.x, p.y, 1);
+        ASSERT_TRUE(std::equal(drawn.Pixels().begin(), drawn.Pixels().end(), expected.Pixels().begin()))
+            << "to " << end.x << "," << end.y;
     }
 }
 
