@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/commands/commands.h"
+#include "app/dialogs/edit_numbers.h"
 #include "app/dialogs/flyby_dialog.h"
 #include "flyby/flyby_file.h"
 #include "platform/dialog.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/edit_numbers.h"
 #include "app/dialogs/projection_dialog.h"
 #include "platform/memory.h"
 #include "platform/palette.h"
@@ -183,7 +184,7 @@ TEST(ProjectionDialogText, NumbersAsTheEditsGiveThem) {
         {"2147483647", 21474, 2147483647},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LeadingIntegerOfFive(c.text), c.leading) << c.text;
+        EXPECT_EQ(LongEditValue(c.text, 5), c.leading) << c.text;
         EXPECT_EQ(UnsignedFromText(c.text), c.unsignedValue) << c.text;
     }
 }

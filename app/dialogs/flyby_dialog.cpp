@@ -1,11 +1,9 @@
 #include "app/dialogs/flyby_dialog.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
-#include "app/dialogs/dialog_placement.h"
 
-#include "app/dialogs/projection_dialog.h"
+#include "app/dialogs/dialog_placement.h"
+#include "app/dialogs/edit_numbers.h"
 #include "platform/message.h"
 #include "resources/resources.h"
 
@@ -31,10 +29,6 @@ constexpr std::size_t kAltitudeCharacters = 7;
 constexpr std::size_t kShortCharacters = 5;
 
 constexpr double kDegreesPerRadian = 57.29578;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The four radio choices the dialog edits before OK.
 struct RadioChoices {
@@ -154,24 +148,6 @@ private:
 };
 
 }  // namespace
-
-std::int32_t LongEditValue(std::string_view text, std::size_t width) {
-    text = text.substr(0, width);
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    std::int64_t value = 0;
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (const char c : text) {
-        if (c < '0' || c > '9') break;
-        value = std::min(value * 10 + (c - '0'), kLimit);
-    }
-    if (negative) return static_cast<std::int32_t>(-value);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(value, kLimit - 1));
-}
 
 std::int32_t FirstFlybyTilt(SourceKind source) {
     return source == SourceKind::DcwChart ? 26 : 24;

@@ -15,11 +15,6 @@ namespace vorn {
 inline constexpr int kFlybyDialogOk = 117;
 inline constexpr int kFlybyDialogCancel = 116;
 
-// A typed number as a decimal string-to-long conversion reads it: leading
-// blanks, an optional sign, then digits; no digits give 0. Only the first
-// `width` characters count; a value beyond 32 bits stops at the nearest limit.
-std::int32_t LongEditValue(std::string_view text, std::size_t width);
-
 // The tilt the flyby dialog opens with: charts look flatter from the air.
 std::int32_t FirstFlybyTilt(SourceKind source);
 

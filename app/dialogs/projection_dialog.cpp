@@ -1,10 +1,9 @@
 #include "app/dialogs/projection_dialog.h"
 
-#include <algorithm>
-#include <charconv>
 #include <string>
-#include "app/dialogs/dialog_placement.h"
 
+#include "app/dialogs/dialog_placement.h"
+#include "app/dialogs/edit_numbers.h"
 #include "platform/message.h"
 #include "resources/resources.h"
 
@@ -24,6 +23,9 @@ constexpr int kVertShiftEdit = 122;
 constexpr int kSeaLevelEdit = 124;
 constexpr int kOkButton = 117;
 constexpr int kCancelButton = 116;
+
+// The edits read back only as far as they are wide.
+constexpr std::size_t kEditCharacters = 5;
 
 // The degree-to-radian divisor: the float nearest to 180 / pi.
 constexpr float kDegreesPerRadian = 57.29578f;
@@ -55,10 +57,6 @@ constexpr RadioGroup kRadioGroups[] = {
     {kMountainAndPlain, kIslandAndOcean, &ProjectionParameters::terrainView},
     {kSize480x360, kSize800x600, &ProjectionParameters::projectionSize},
 };
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 class ProjectionEditor {
 public:
@@ -119,7 +117,7 @@ private:
         ProjectionParameters& stored = *parameters_;
         stored.legend = dialog.ItemText(kLegendEdit).substr(0, kLegendCapacity);
         for (const IntegerEdit& edit : kIntegerEdits) {
-            stored.*edit.field = LeadingIntegerOfFive(dialog.ItemText(edit.id));
+            stored.*edit.field = LongEditValue(dialog.ItemText(edit.id), kEditCharacters);
         }
         stored.illumAzimuthRadians = static_cast<float>(stored.illumAzimuthDegrees) / kDegreesPerRadian;
         stored.illumElevationRadians = static_cast<float>(stored.illumElevationDegrees) / kDegreesPerRadian;
@@ -134,34 +132,6 @@ private:
 };
 
 }  // namespace
-
-std::int32_t LeadingIntegerOfFive(std::string_view text) {
-    text = text.substr(0, 5);
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    // At most five digits: no overflow is possible.
-    std::int32_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
-}
-
-std::int32_t UnsignedFromText(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() < '0' || text.front() > '9') return 0;
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return 0;
-    return value;
-}
 
 platform::Dialog::Procedure ProjectionDialogProcedure(ProjectionParameters& parameters,
                                                       platform::Point position) {
