@@ -2,8 +2,6 @@
 
 namespace vorn {
 
-namespace {
-
 bool SameSceneValues(const PreviewSnapshot& a, const PreviewSnapshot& b) {
     return a.tiltDegrees == b.tiltDegrees && a.vertMagPercent == b.vertMagPercent &&
            a.vertShiftLines == b.vertShiftLines && a.illumAzimuthRadians == b.illumAzimuthRadians &&
@@ -11,8 +9,6 @@ bool SameSceneValues(const PreviewSnapshot& a, const PreviewSnapshot& b) {
            a.projection == b.projection && a.seaLevel == b.seaLevel && a.projectionSize == b.projectionSize &&
            a.altitude == b.altitude && a.frameCount == b.frameCount && a.currentFrame == b.currentFrame;
 }
-
-}  // namespace
 
 PreviewSnapshot SnapshotOf(const ProjectionParameters& parameters) {
     PreviewSnapshot snapshot;

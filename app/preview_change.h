@@ -9,6 +9,9 @@ namespace vorn {
 // (the view mode is left to the end of the drawing; the flyby fields are 0).
 PreviewSnapshot SnapshotOf(const ProjectionParameters& parameters);
 
+// True when every value a rebuild depends on is the same (the view mode aside).
+bool SameSceneValues(const PreviewSnapshot& a, const PreviewSnapshot& b);
+
 // True when the images on hand were built with `wanted` and `viewMode` and
 // nothing else forces a rebuild: no resize since, not the map stage, the
 // scene complete. The legend and the colour scale within one view mode play no part.

@@ -24,13 +24,9 @@ PreviewSnapshot FlybySnapshotOf(const Program& program) {
 
 // Everything but the frame size equals the last preview's values.
 bool OnlyFrameSizeChanged(const PreviewSnapshot& wanted, const PreviewSnapshot& last) {
-    return wanted.projectionSize != last.projectionSize && wanted.tiltDegrees == last.tiltDegrees &&
-           wanted.vertMagPercent == last.vertMagPercent && wanted.vertShiftLines == last.vertShiftLines &&
-           wanted.illumAzimuthRadians == last.illumAzimuthRadians &&
-           wanted.illumElevationRadians == last.illumElevationRadians &&
-           wanted.terrainView == last.terrainView && wanted.projection == last.projection &&
-           wanted.seaLevel == last.seaLevel && wanted.altitude == last.altitude &&
-           wanted.frameCount == last.frameCount && wanted.currentFrame == last.currentFrame;
+    PreviewSnapshot sameSize = wanted;
+    sameSize.projectionSize = last.projectionSize;
+    return wanted.projectionSize != last.projectionSize && SameSceneValues(sameSize, last);
 }
 
 // The scene's own checks; a failure goes back to the scene's dialog.
