@@ -16,6 +16,7 @@
 #include "app/dialogs/edit_numbers.h"
 #include "app/dialogs/flyby_dialog.h"
 #include "flyby/flyby_file.h"
+#include "hill_matrix.h"
 #include "platform/dialog.h"
 #include "platform/palette.h"
 #include "program_fixture.h"
@@ -216,17 +217,7 @@ class FlybyPreviewOverTerrain : public ::testing::Test {
 protected:
     FlybyPreviewOverTerrain() : folder("flyby_preview_terrain") {
         const std::filesystem::path path = folder.Path() / "hill.raw";
-        {
-            std::ofstream file(path, std::ios::binary);
-            for (int y = 0; y < 150; ++y) {
-                for (int x = 0; x < 200; ++x) {
-                    const int height =
-                        std::max(0, 2000 - (x - 100) * (x - 100) - (y - 75) * (y - 75)) / 4 + 10;
-                    file.put(static_cast<char>(height & 0xFF));
-                    file.put(static_cast<char>(height >> 8));
-                }
-            }
-        }
+        testing::WriteHill(path, 200, 150);
         running.host.QueueFile(platform::ChosenFile{path.string(), "hill.raw"});
         running.host.QueueDialog({"IDD_DIALOG1",
                                   {SetText{1021, "200"}, SetText{1022, "150"}, SetText{1023, "30"}},

@@ -9,6 +9,7 @@
 
 #include "app/dialogs/edit_numbers.h"
 #include "app/dialogs/projection_dialog.h"
+#include "hill_matrix.h"
 #include "platform/memory.h"
 #include "platform/palette.h"
 #include "program_fixture.h"
@@ -28,20 +29,6 @@ constexpr int kElevationEdit = 109;
 constexpr int kSeaLevelEdit = 124;
 constexpr int kLegendEdit = 102;
 
-// A raw matrix of 16-bit little-endian heights with a hill in the middle.
-void WriteHill(const fs::path& path, int columns, int rows) {
-    std::ofstream file(path, std::ios::binary);
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
-            const int dx = x - columns / 2;
-            const int dy = y - rows / 2;
-            const int height = std::max(0, 2000 - dx * dx - dy * dy) / 4 + 10;
-            file.put(static_cast<char>(height & 0xFF));
-            file.put(static_cast<char>(height >> 8));
-        }
-    }
-}
-
 int Count(const platform::Surface& surface, std::uint8_t slot) {
     int count = 0;
     for (int y = 0; y < surface.Height(); ++y) {
@@ -59,7 +46,7 @@ protected:
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
         fs::create_directories(folder);
         const fs::path path = folder / "hill.raw";
-        WriteHill(path, 200, 150);
+        testing::WriteHill(path, 200, 150);
         running.host.QueueFile(platform::ChosenFile{path.string(), "hill.raw"});
         running.host.QueueDialog({"IDD_DIALOG1",
                                   {SetText{1021, "200"}, SetText{1022, "150"}, SetText{1023, "30"}},

@@ -11,26 +11,13 @@
 #include <tuple>
 #include <vector>
 
+#include "hill_matrix.h"
 #include "program_fixture.h"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A raw matrix of 16-bit little-endian heights with a hill in the middle.
-void WriteHill(const fs::path& path, int columns, int rows) {
-    std::ofstream file(path, std::ios::binary);
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
-            const int dx = x - columns / 2;
-            const int dy = y - rows / 2;
-            const int height = std::max(0, 2000 - dx * dx - dy * dy) / 4 + 10;
-            file.put(static_cast<char>(height & 0xFF));
-            file.put(static_cast<char>(height >> 8));
-        }
-    }
-}
 
 // The colours of a 24-bit bitmap as save-window writes it.
 std::set<std::tuple<int, int, int>> Colours(const fs::path& path, int* width, int* height) {
@@ -88,7 +75,7 @@ protected:
                  ("vorn_wireframe_script_" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
         fs::create_directories(folder);
-        WriteHill(folder / "hill.raw", 200, 150);
+        testing::WriteHill(folder / "hill.raw", 200, 150);
     }
     ~WireframeScript() override { fs::remove_all(folder); }
 
