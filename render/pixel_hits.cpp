@@ -31,9 +31,7 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
     return true;
 }
 
-std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowList,
-                                              std::span<const MeshTriangle> triangles,
-                                              std::span<const ProjectedVertex> projected, std::int32_t py,
+std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowList, std::int32_t py,
                                               std::int32_t cap) {
     const TriangleExtents& extents = *extents_;
     const auto columns = static_cast<std::size_t>(width_);
@@ -49,7 +47,8 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
     for (std::size_t entry = 0; entry < rowList.size() && openWords > 0; ++entry) {
         const auto number = static_cast<std::size_t>(rowList[entry]);
         if (!extents.InPicture(eye_, number)) continue;
-        const ColumnSpan straddled = extents.Columns(eye_, number);
+        const ScreenTriangle& screen = extents.OnScreen(eye_, number);
+        const ColumnSpan straddled = screen.columns;
         const std::int64_t firstWord = straddled.first >> 6;
         const std::int64_t lastWord = straddled.last >> 6;
         bool anyOpen = false;
@@ -59,10 +58,9 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
         }
         if (!anyOpen) continue;
 
-        const MeshTriangle& triangle = triangles[number];
-        const TriangleCorners corners = CornersOf(eye_, projected, triangle);
+        const TriangleCorners& corners = screen.corners;
         Candidate& candidate = candidates_[entry];
-        candidate = {triangle, corners,
+        candidate = {static_cast<std::int32_t>(number),
                      CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py)};
         const RowCoverage coverage(corners.x, corners.y, py, candidate.crossings);
         for (std::int64_t word = firstWord; word <= lastWord; ++word) {

@@ -28,8 +28,7 @@ public:
 
     // What a tested row-list entry leaves for the shader.
     struct Candidate {
-        MeshTriangle triangle;
-        TriangleCorners corners;
+        std::int32_t triangle = 0;
         EdgeCrossings crossings;
     };
 
@@ -38,9 +37,7 @@ public:
     bool Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries);
 
     // The winning row-list entry of every pixel of the row (an index into `rowList`), or kNoHit.
-    std::span<const std::int32_t> Find(std::span<const std::int32_t> rowList,
-                                       std::span<const MeshTriangle> triangles,
-                                       std::span<const ProjectedVertex> projected, std::int32_t py,
+    std::span<const std::int32_t> Find(std::span<const std::int32_t> rowList, std::int32_t py,
                                        std::int32_t cap);
 
     const Candidate& Winner(std::int32_t entry) const { return candidates_[static_cast<std::size_t>(entry)]; }

@@ -27,6 +27,13 @@ void ToBucketEnds(std::uint32_t* start, std::size_t buckets) {
     }
 }
 
+// The lowest `n` set bits of `bits`.
+std::uint64_t LowestBits(std::uint64_t bits, int n) {
+    std::uint64_t kept = 0;
+    for (; n > 0; --n, bits &= bits - 1) kept |= bits & (~bits + 1);
+    return kept;
+}
+
 }  // namespace
 
 bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std::int32_t lastRow,
@@ -47,6 +54,7 @@ bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std:
     std::fill_n(notAbove_.data(), words_, 0);
     std::fill_n(joinStart_.data(), rows + 1, 0);
     std::fill_n(leaveStart_.data(), rows + 1, 0);
+    extents_ = &extents;
     firstRow_ = firstRow;
     cap_ = cap;
     limit_ = static_cast<std::int32_t>(count);
@@ -102,32 +110,46 @@ std::int32_t RowLists::HighestNotAboveBelowLimit() const {
     return -1;
 }
 
-std::span<const std::int32_t> RowLists::Next(std::int32_t y) {
+RowLists::Row RowLists::Next(std::int32_t y) {
     const auto r = static_cast<std::size_t>(y - firstRow_);
     left_ = {leaving_.data() + leaveStart_[r], leaving_.data() + leaveStart_[r + 1]};
     joined_ = {joining_.data() + joinStart_[r], joining_.data() + joinStart_[r + 1]};
     for (const std::uint32_t triangle : left_) Leave(triangle);
     for (const std::uint32_t triangle : joined_) Join(triangle);
 
+    // The list is counted in whole words; a word that reaches the cap is cut at its cap-th triangle.
     std::int32_t count = 0;
+    std::int32_t lastListed = -1;
+    handed_ = 0;
     if (limit_ > 0) {
         const std::size_t lastWord = static_cast<std::size_t>(limit_ - 1) >> 6;
         for (std::size_t group = 0; group <= lastWord >> 6 && count < cap_; ++group) {
             for (std::uint64_t words = occupied_[group]; words != 0 && count < cap_; words &= words - 1) {
                 const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words));
                 if (word > lastWord) break;
-                for (std::uint64_t bits = BelowLimit(straddling_[word], word, limit_);
-                     bits != 0 && count < cap_; bits &= bits - 1) {
-                    list_[static_cast<std::size_t>(count++)] =
-                        static_cast<std::int32_t>(word * 64) + std::countr_zero(bits);
+                std::uint64_t listed = BelowLimit(straddling_[word], word, limit_);
+                const int here = std::popcount(listed);
+                if (here >= cap_ - count) {
+                    listed = LowestBits(listed, cap_ - count);
+                    lastListed = static_cast<std::int32_t>(word * 64 + 63) - std::countl_zero(listed);
+                    count = cap_;
+                } else {
+                    count += here;
                 }
+                Hand(word, listed);
             }
         }
     }
     // A full list ends the examination at its last triangle; otherwise everything below the limit was
     // examined and the highest one not entirely above the row bounds the next row.
-    limit_ = count == cap_ ? list_[static_cast<std::size_t>(count - 1)] + 1 : HighestNotAboveBelowLimit() + 1;
-    return {list_.data(), static_cast<std::size_t>(count)};
+    limit_ = count == cap_ ? lastListed + 1 : HighestNotAboveBelowLimit() + 1;
+    return {count > 0, {list_.data(), handed_}};
+}
+
+void RowLists::Hand(std::size_t word, std::uint64_t listed) {
+    for (std::uint64_t bits = listed & extents_->InPictureWord(word); bits != 0; bits &= bits - 1) {
+        list_[handed_++] = static_cast<std::int32_t>(word * 64) + std::countr_zero(bits);
+    }
 }
 
 }  // namespace vorn

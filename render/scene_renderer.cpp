@@ -3,58 +3,64 @@
 #include <algorithm>
 #include <span>
 
+#include "render/work_memory.h"
+
 namespace vorn {
 
 namespace {
 
 constexpr std::uint8_t kSkySlot = SlotOfShade(kSkyIndex);
 
-// One eye's pass over a row: its image row, its hits, its shader and the carry, the colour an uncovered
-// pixel takes (a palette index, or in the anaglyph a level).
+// One eye's pass over a row: its image row, its hits and its shader.
 class EyePass {
 public:
-    EyePass(Eye eye, EyeShader& shader, std::span<std::uint8_t> image, const PixelHits& found,
-            std::span<const std::int32_t> hits, bool anaglyph)
-        : eye_(eye),
-          shader_(shader),
-          image_(image),
-          found_(found),
-          hits_(hits),
-          anaglyph_(anaglyph),
-          carry_(SkyCarry()) {}
+    EyePass(Eye eye, std::span<std::uint8_t> image, std::span<const MeshTriangle> triangles,
+            const TriangleExtents& extents, const PixelHits& found, std::span<const std::int32_t> hits)
+        : eye_(eye), image_(image), triangles_(triangles), extents_(extents), found_(found), hits_(hits) {}
 
-    void Paint(std::int32_t x, std::int32_t y, const ShadeSettings& settings) {
-        const std::int32_t entry = hits_[static_cast<std::size_t>(x)];
-        std::uint8_t& pixel = image_[static_cast<std::size_t>(x)];
-        if (entry == PixelHits::kNoHit) {
-            // The colour to the left repeats once; the pixels after it show the sky.
-            pixel = SlotOfShade(anaglyph_ ? AnaglyphIndex(eye_, carry_) : carry_);
-            carry_ = SkyCarry();
-            return;
+    // Pixels 0..end - 1 of row y, in order. The shader state and the settings are worked on in local
+    // copies: the image is bytes, and a byte store could otherwise change them as far as the compiler knows.
+    void Paint(std::int32_t end, std::int32_t y, EyeShader& eyeShader, const ShadeSettings& rowSettings) const {
+        EyeShader shader = eyeShader;
+        const ShadeSettings settings = rowSettings;
+        const bool anaglyph = settings.viewMode == ViewMode::Anaglyph;
+        const std::int32_t skyCarry = anaglyph ? AnaglyphSkyLevel(eye_) : kSkyIndex;
+        // The colour an uncovered pixel takes (a palette index, or in the anaglyph a level).
+        std::int32_t carry = skyCarry;
+        for (std::int32_t x = 0; x < end; ++x) {
+            const std::int32_t entry = hits_[static_cast<std::size_t>(x)];
+            std::uint8_t& pixel = image_[static_cast<std::size_t>(x)];
+            if (entry == PixelHits::kNoHit) {
+                // The colour to the left repeats once; the pixels after it show the sky.
+                pixel = SlotOfShade(anaglyph ? AnaglyphIndex(eye_, carry) : carry);
+                carry = skyCarry;
+                continue;
+            }
+            const PixelHits::Candidate& winner = found_.Winner(entry);
+            const MeshTriangle& triangle = triangles_[static_cast<std::size_t>(winner.triangle)];
+            if (triangle.sea == 1) {
+                // The anaglyph leaves the sea as sky.
+                if (!anaglyph) pixel = SlotOfShade(kOceanIndex);
+                carry = skyCarry;
+                continue;
+            }
+            const ShadedPixel shaded =
+                ShadePixel(eye_, shader, settings, triangle,
+                           extents_.OnScreen(eye_, static_cast<std::size_t>(winner.triangle)).corners,
+                           winner.crossings, x, y);
+            pixel = SlotOfShade(shaded.index);
+            carry = shaded.carry;
         }
-        const PixelHits::Candidate& winner = found_.Winner(entry);
-        if (winner.triangle.sea == 1) {
-            // The anaglyph leaves the sea as sky.
-            if (!anaglyph_) pixel = SlotOfShade(kOceanIndex);
-            carry_ = SkyCarry();
-            return;
-        }
-        const ShadedPixel shaded =
-            ShadePixel(eye_, shader_, settings, winner.triangle, winner.corners, winner.crossings, x, y);
-        pixel = SlotOfShade(shaded.index);
-        carry_ = shaded.carry;
+        eyeShader = shader;
     }
 
 private:
-    std::int32_t SkyCarry() const { return anaglyph_ ? AnaglyphSkyLevel(eye_) : kSkyIndex; }
-
     Eye eye_;
-    EyeShader& shader_;
     std::span<std::uint8_t> image_;
+    std::span<const MeshTriangle> triangles_;
+    const TriangleExtents& extents_;
     const PixelHits& found_;
     std::span<const std::int32_t> hits_;
-    bool anaglyph_;
-    std::int32_t carry_;
 };
 
 // A finished row goes to the window. In the anaglyph the right-eye row is first reduced to its low nibble
@@ -174,29 +180,62 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
     const ShadeSettings shade{settings.viewMode, settings.colourScale, settings.frontFaceColour, n,
                               settings.lowResolution};
 
+    const auto columns = static_cast<std::size_t>(picture.width);
+    if (!ReserveWork(work.leftRow, columns) || !ReserveWork(work.rightRow, columns)) {
+        return TraceOutcome::NothingToTrace;
+    }
+    const std::span<std::uint8_t> leftRow = work.leftRow.Span().first(columns);
+    const std::span<std::uint8_t> rightRow = work.rightRow.Span().first(columns);
+
     for (std::int32_t y = rows.first; y <= rows.last; ++y) {
-        const std::span<const std::int32_t> rowList = work.rows.Next(y);
+        const RowLists::Row rowList = work.rows.Next(y);
         shaders.left.cache.triangle = kNoCachedTriangle;
         shaders.right.cache.triangle = kNoCachedTriangle;
-        const bool anything = !rowList.empty();
-        // Who wins each pixel is settled for the whole row first; the pixels are then painted in order,
-        // between the stop checks and the pumps.
+        const bool anything = rowList.listed;
         const auto hits = [&](PixelHits& found, bool pass) {
             if (!pass || !anything) return std::span<const std::int32_t>{};
-            return found.Find(rowList, triangles, projected, y, pixelCap);
+            return found.Find(rowList.inPicture, y, pixelCap);
         };
-        EyePass left(Eye::Left, shaders.left, targets.left.Row(y), work.leftHits,
-                     hits(work.leftHits, leftPass), anaglyph);
-        EyePass right(Eye::Right, shaders.right, targets.right.Row(y), work.rightHits,
-                      hits(work.rightHits, rightPass), anaglyph);
+        const std::span<const std::int32_t> leftHits = hits(work.leftHits, leftPass);
+        const std::span<const std::int32_t> rightHits = hits(work.rightHits, rightPass);
+        // Pixels 0..end - 1, in order, from the shader states `shaders` hold.
+        const auto paint = [&](std::int32_t end) {
+            if (leftPass) {
+                EyePass(Eye::Left, leftRow, triangles, work.extents, work.leftHits, leftHits)
+                    .Paint(end, y, shaders.left, shade);
+            }
+            if (rightPass) {
+                EyePass(Eye::Right, rightRow, triangles, work.extents, work.rightHits, rightHits)
+                    .Paint(end, y, shaders.right, shade);
+            }
+        };
+        const auto keep = [&](std::int32_t end) {
+            const auto painted = static_cast<std::size_t>(end);
+            if (leftPass) std::copy_n(leftRow.begin(), painted, targets.left.Row(y).begin());
+            if (rightPass) std::copy_n(rightRow.begin(), painted, targets.right.Row(y).begin());
+        };
 
-        for (std::int32_t x = 0; x < picture.width; ++x) {
-            if (observer.StopRequested()) return TraceOutcome::Stopped;
-            if (x % 32 == 0) observer.Pump();
-            if (!anything) break;
-            if (leftPass) left.Paint(x, y, shade);
-            if (rightPass) right.Paint(x, y, shade);
+        // The whole row is painted at once; the stop checks and pumps between its pixels then run over
+        // it. Nothing a pump does reaches the mesh, the hits or the shaders, and a stop keeps the pixels
+        // before it and the shader states they left, painted once more from the row's start.
+        const SceneShaders atRowStart = shaders;
+        if (anything) {
+            // A pixel can keep what its image held (the anaglyph's sea).
+            if (leftPass) std::copy_n(targets.left.Row(y).begin(), columns, leftRow.begin());
+            if (rightPass) std::copy_n(targets.right.Row(y).begin(), columns, rightRow.begin());
+            paint(picture.width);
         }
+        const std::int32_t checked = anything ? picture.width : std::min(picture.width, 1);
+        for (std::int32_t x = 0; x < checked; ++x) {
+            if (observer.StopRequested()) {
+                shaders = atRowStart;
+                paint(x);
+                keep(x);
+                return TraceOutcome::Stopped;
+            }
+            if (x % 32 == 0) observer.Pump();
+        }
+        if (anything) keep(picture.width);
         OutputRow(settings.viewMode, targets, y, picture.width);
         observer.RowFinished(y);
     }

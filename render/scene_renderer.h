@@ -67,6 +67,9 @@ struct SceneWorkLists {
     RowLists rows;
     PixelHits leftHits;
     PixelHits rightHits;
+    // Each eye's row is painted here first and reaches its image once the row's stop checks pass.
+    platform::Block<std::uint8_t> leftRow;
+    platform::Block<std::uint8_t> rightRow;
 };
 
 // The sky everywhere: both images whole, the strip's W x 4 and the window's W x H.

@@ -12,10 +12,13 @@ bool TriangleExtents::Measure(std::span<const MeshTriangle> triangles,
     count_ = triangles.size();
     const std::size_t words = (count_ + 63) / 64;
     const bool eyes[2] = {leftEye, rightEye};
-    if (!ReserveWork(top_, count_) || !ReserveWork(bottom_, count_)) return false;
+    if (!ReserveWork(top_, count_) || !ReserveWork(bottom_, count_) || !ReserveWork(inEitherPicture_, words)) {
+        return false;
+    }
+    std::fill_n(inEitherPicture_.data(), words, 0);
     for (int side = 0; side < 2; ++side) {
         if (!eyes[side]) continue;
-        if (!ReserveWork(inPicture_[side], words) || !ReserveWork(columns_[side], count_)) return false;
+        if (!ReserveWork(inPicture_[side], words) || !ReserveWork(onScreen_[side], count_)) return false;
         std::fill_n(inPicture_[side].data(), words, 0);
     }
 
@@ -42,7 +45,9 @@ bool TriangleExtents::Measure(std::span<const MeshTriangle> triangles,
             const std::int64_t last = std::min(std::int64_t{std::max({xa, xb, xc})}, lastColumn);
             if (first > last) continue;
             inPicture_[side][t >> 6] |= std::uint64_t{1} << (t & 63);
-            columns_[side][t] = {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
+            inEitherPicture_[t >> 6] |= std::uint64_t{1} << (t & 63);
+            onScreen_[side][t] = {{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)},
+                                  {{xa, xb, xc}, {a.y, b.y, c.y}, {a.colour, b.colour, c.colour}}};
         }
     }
     return true;

@@ -17,9 +17,17 @@ struct ColumnSpan {
     std::int32_t last = -1;
 };
 
+// A triangle as one eye sees it: the columns it straddles and its corners, side by side so that the
+// renderer reads one record per triangle it tests.
+struct ScreenTriangle {
+    ColumnSpan columns;
+    TriangleCorners corners;
+};
+
 // Where each triangle lies on the screen, measured once per rendering in one pass over the mesh: the rows
 // from its top to its bottom corner (none for a triangle that faces away), and for each eye drawn the
-// columns it straddles within the picture.
+// columns it straddles within the picture. A triangle that straddles no column of the picture for any eye
+// drawn can win no pixel.
 class TriangleExtents {
 public:
     // False when the memory cannot be had.
@@ -33,7 +41,10 @@ public:
     bool InPicture(Eye eye, std::size_t t) const {
         return (inPicture_[Side(eye)][t >> 6] >> (t & 63) & 1) != 0;
     }
-    ColumnSpan Columns(Eye eye, std::size_t t) const { return columns_[Side(eye)][t]; }
+    // Only for a triangle in the picture for that eye.
+    const ScreenTriangle& OnScreen(Eye eye, std::size_t t) const { return onScreen_[Side(eye)][t]; }
+    // Triangles word * 64 .. word * 64 + 63 in the picture for some eye drawn, triangle word * 64 + k in bit k.
+    std::uint64_t InPictureWord(std::size_t word) const { return inEitherPicture_[word]; }
 
 private:
     static int Side(Eye eye) { return eye == Eye::Left ? 0 : 1; }
@@ -42,7 +53,8 @@ private:
     platform::Block<std::int32_t> top_;
     platform::Block<std::int32_t> bottom_;
     platform::Block<std::uint64_t> inPicture_[2];
-    platform::Block<ColumnSpan> columns_[2];
+    platform::Block<std::uint64_t> inEitherPicture_;
+    platform::Block<ScreenTriangle> onScreen_[2];
 };
 
 }  // namespace vorn
