@@ -21,8 +21,10 @@ std::uint64_t ColumnMask(std::int64_t word, std::int64_t first, std::int64_t las
 
 bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries) {
     const auto columns = static_cast<std::size_t>(std::max(width, 0));
-    if (!ReserveWork(hit_, columns) || !ReserveWork(straddling_, columns) ||
-        !ReserveWork(open_, (columns + 63) / 64) || !ReserveWork(candidates_, entries)) {
+    const std::size_t words = (columns + 63) / 64;
+    if (!ReserveWork(hit_, columns) || !ReserveWork(straddling_, words * 64) || !ReserveWork(open_, words) ||
+        !ReserveWork(wordTests_, words) || !ReserveWork(counted_, words) || !ReserveWork(tested_, entries) ||
+        !ReserveWork(candidates_, entries)) {
         return false;
     }
     extents_ = &extents;
@@ -39,9 +41,10 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
     std::fill_n(hit_.data(), columns, kNoHit);
     std::fill_n(open_.data(), words, ~std::uint64_t{0});
     if (columns % 64 != 0) open_[words - 1] = ~std::uint64_t{0} >> (64 - columns % 64);
-    // A column's list fills up when `cap` straddling triangles have been met before one covers it. They
-    // are counted only in the columns still open, which are the tested triangles' own.
-    std::fill_n(straddling_.data(), columns, 0);
+    // A column's list fills up when `cap` straddling triangles have been met before one covers it.
+    std::fill_n(wordTests_.data(), words, 0);
+    std::fill_n(counted_.data(), words, false);
+    std::size_t tested = 0;
     std::size_t openWords = words;
 
     for (std::size_t entry = 0; entry < rowList.size() && openWords > 0; ++entry) {
@@ -64,15 +67,20 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
                      CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py)};
         const RowCoverage coverage(corners.x, corners.y, py, candidate.crossings);
         for (std::int64_t word = firstWord; word <= lastWord; ++word) {
-            std::uint64_t& openBits = open_[static_cast<std::size_t>(word)];
+            const auto w = static_cast<std::size_t>(word);
+            std::uint64_t& openBits = open_[w];
             const std::uint64_t straddledOpen = openBits & ColumnMask(word, straddled.first, straddled.last);
             if (straddledOpen == 0) continue;
             std::uint64_t won = straddledOpen & coverage.Columns(word);
             std::uint64_t closed = won;
+            if (!counted_[w] && ++wordTests_[w] >= cap) {
+                CountColumns(w, tested);
+                counted_[w] = true;
+            }
             // A column whose list is full takes no later triangle.
-            for (std::uint64_t bits = straddledOpen; bits != 0; bits &= bits - 1) {
+            for (std::uint64_t bits = counted_[w] ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
                 const int bit = std::countr_zero(bits);
-                if (++straddling_[static_cast<std::size_t>(word * 64 + bit)] == cap) {
+                if (++straddling_[w * 64 + static_cast<std::size_t>(bit)] == cap) {
                     closed |= std::uint64_t{1} << bit;
                 }
             }
@@ -83,8 +91,21 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
                     static_cast<std::int32_t>(entry);
             }
         }
+        tested_[tested++] = straddled;
     }
     return {hit_.data(), columns};
+}
+
+// The tests before the current one, column by column within the word.
+void PixelHits::CountColumns(std::size_t word, std::size_t tested) {
+    std::int32_t* const counts = straddling_.data() + word * 64;
+    std::fill_n(counts, 64, 0);
+    const auto firstColumn = static_cast<std::int32_t>(word * 64);
+    for (std::size_t k = 0; k < tested; ++k) {
+        const std::int32_t first = std::max(tested_[k].first, firstColumn);
+        const std::int32_t last = std::min(tested_[k].last, firstColumn + 63);
+        for (std::int32_t column = first; column <= last; ++column) ++counts[column - firstColumn];
+    }
 }
 
 }  // namespace vorn

@@ -22,6 +22,10 @@ namespace vorn {
 // outside) is never looked at. A column's list fills up, and the column takes no later triangle, once the
 // cap's worth of straddling triangles was tested there without covering it. The crossings of a tested
 // triangle's edges with the row are worked out once, and the shader takes the same.
+//
+// Every triangle tested so far straddles an open column only if it was tested there, so an open column's
+// list holds exactly the tested triangles that straddle it. Columns are therefore counted one by one only
+// in the 64-column words where that many tests happened; a word starts counting from the tests so far.
 class PixelHits {
 public:
     static constexpr std::int32_t kNoHit = -1;
@@ -46,8 +50,13 @@ private:
     Eye eye_ = Eye::Left;
     std::int32_t width_ = 0;
     platform::Block<std::int32_t> hit_;
-    platform::Block<std::int32_t> straddling_;  // per column: straddling triangles met so far
+    void CountColumns(std::size_t word, std::size_t tested);
+
+    platform::Block<std::int32_t> straddling_;  // per column of a counted word: straddling triangles tested
     platform::Block<std::uint64_t> open_;       // per column: not won yet
+    platform::Block<std::int32_t> wordTests_;   // per word: tests there, until its columns are counted
+    platform::Block<bool> counted_;             // per word: its columns are counted
+    platform::Block<ColumnSpan> tested_;        // the columns of every triangle tested on the row
     const TriangleExtents* extents_ = nullptr;
     platform::Block<Candidate> candidates_;  // per row-list entry that was tested
 };

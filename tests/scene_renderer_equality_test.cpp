@@ -178,6 +178,22 @@ TEST(SceneRendererEquality, TiltsMagnificationsAndSea) {
     }
 }
 
+// Every pixel cap up to a dozen: a column's list fills after a few tests on the row or not at all, and
+// a part of the row may fill while the rest never comes near it.
+TEST(SceneRendererEquality, EveryPixelCapUpToADozen) {
+    int cuts = 0;
+    for (std::int32_t pixelCap = 2; pixelCap <= 12; ++pixelCap) {
+        TerrainRecipe recipe = Recipe(32, Relief::Rugged, Camera::Background, 400 + pixelCap);
+        recipe.vertMagPercent = 400;
+        recipe.width = 160;
+        recipe.height = 120;
+        const ViewCase view{ViewMode::Centre, kHeightScale};
+        const Rendering capped = Compare(recipe, view, ListCaps{DefaultListCaps(recipe.n).rowList, pixelCap});
+        cuts += SamePixels(capped, Compare(recipe, view)) ? 0 : 1;
+    }
+    EXPECT_GE(cuts, 6);
+}
+
 // Each cap alone and both together; most cases must come out different from the uncapped picture, or
 // the cut was never reached.
 TEST(SceneRendererEquality, SmallCapsCutBothLists) {
