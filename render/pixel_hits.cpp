@@ -47,7 +47,15 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
     std::size_t tested = 0;
     std::size_t openWords = words;
 
+    // The records of the row's triangles lie far apart in a mesh-sized array; they are fetched ahead.
+    constexpr std::size_t kAhead = 12;
+    for (std::size_t entry = 0; entry < std::min(rowList.size(), kAhead); ++entry) {
+        __builtin_prefetch(&extents.OnScreen(eye_, static_cast<std::size_t>(rowList[entry])));
+    }
     for (std::size_t entry = 0; entry < rowList.size() && openWords > 0; ++entry) {
+        if (entry + kAhead < rowList.size()) {
+            __builtin_prefetch(&extents.OnScreen(eye_, static_cast<std::size_t>(rowList[entry + kAhead])));
+        }
         const auto number = static_cast<std::size_t>(rowList[entry]);
         if (!extents.InPicture(eye_, number)) continue;
         const ScreenTriangle& screen = extents.OnScreen(eye_, number);
