@@ -70,10 +70,9 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
         if (!anyOpen) continue;
 
         const TriangleCorners& corners = screen.corners;
-        Candidate& candidate = candidates_[entry];
-        candidate = {static_cast<std::int32_t>(number),
-                     CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py)};
-        const RowCoverage coverage(corners.x, corners.y, py, candidate.crossings);
+        const EdgeCrossings crossings = CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py);
+        const RowCoverage coverage(corners.x, corners.y, py, crossings);
+        bool wonAny = false;
         for (std::int64_t word = firstWord; word <= lastWord; ++word) {
             const auto w = static_cast<std::size_t>(word);
             std::uint64_t& openBits = open_[w];
@@ -94,12 +93,17 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
             }
             openBits &= ~closed;
             if (closed != 0 && openBits == 0) --openWords;
+            wonAny = wonAny || won != 0;
             for (; won != 0; won &= won - 1) {
                 hit_[static_cast<std::size_t>(word * 64 + std::countr_zero(won))] =
                     static_cast<std::int32_t>(entry);
             }
         }
         tested_[tested++] = straddled;
+        if (wonAny) {
+            candidates_[entry] = {static_cast<std::int32_t>(number),
+                                  shading::EdgeValues(corners, screen.number, py, crossings)};
+        }
     }
     return {hit_.data(), columns};
 }

@@ -21,7 +21,8 @@ namespace vorn {
 // taken is passed over, and one that straddles no column of the picture (narrower than a pixel, or
 // outside) is never looked at. A column's list fills up, and the column takes no later triangle, once the
 // cap's worth of straddling triangles was tested there without covering it. The crossings of a tested
-// triangle's edges with the row are worked out once, and the shader takes the same.
+// triangle's edges with the row are worked out once, and a triangle that wins pixels has its edge values
+// for the shader worked out from the same.
 //
 // Every triangle tested so far straddles an open column only if it was tested there, so an open column's
 // list holds exactly the tested triangles that straddle it. Columns are therefore counted one by one only
@@ -30,10 +31,10 @@ class PixelHits {
 public:
     static constexpr std::int32_t kNoHit = -1;
 
-    // What a tested row-list entry leaves for the shader.
+    // What a row-list entry that won pixels leaves for the shader.
     struct Candidate {
         std::int32_t triangle = 0;
-        EdgeCrossings crossings;
+        ShadeCache edges;  // for the triangle's own number and the row
     };
 
     // Prepares a rendering of `width` pixels a row, with row lists of at most `entries`; false when the

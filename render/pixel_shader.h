@@ -157,29 +157,40 @@ inline ShadedPixel MapHeight(EyeShader& shader, bool lowResolution, float c, std
 
 }  // namespace shading
 
+// The front face of the scene block has one fixed colour and leaves the state alone.
+inline bool OnFrontFace(const ShadeSettings& settings, const MeshTriangle& triangle) {
+    return triangle.number < 2 * settings.samplesPerSide;
+}
+
+inline ShadedPixel ShadeFrontFace(Eye eye, const EyeShader& shader, const ShadeSettings& settings) {
+    const std::int32_t index = settings.viewMode == ViewMode::Anaglyph
+                                   ? AnaglyphIndex(eye, settings.frontFaceColour / 15)
+                                   : settings.frontFaceColour;
+    return {index, shader.lastShade};
+}
+
+// Shades pixel px of a triangle off the front face from its edge values on the row.
+inline ShadedPixel ShadeOnRow(Eye eye, EyeShader& shader, const ShadeSettings& settings,
+                              const MeshTriangle& triangle, const ShadeCache& edges, std::int32_t px) {
+    const float c = shading::InterpolateOnRow(edges, px);
+    if (settings.viewMode == ViewMode::Anaglyph) {
+        return shading::MapAnaglyph(eye, shader, settings.lowResolution, c);
+    }
+    if (settings.colourScale == kIllumScale) return shading::MapIllum(shader, settings.lowResolution, c);
+    return shading::MapHeight(shader, settings.lowResolution, c, triangle.band);
+}
+
 // Shades pixel (px, py) of the covering triangle for one eye, given its corners and their edges'
-// crossings with row py (CrossingsOnRow), as the renderer has them from its coverage test.
+// crossings with row py (CrossingsOnRow), as the renderer has them from its coverage test. The edge
+// values are worked out once per triangle and row and kept in the shader's cache.
 inline ShadedPixel ShadePixel(Eye eye, EyeShader& shader, const ShadeSettings& settings,
                               const MeshTriangle& triangle, const TriangleCorners& corners,
                               const EdgeCrossings& crossings, std::int32_t px, std::int32_t py) {
-    const bool anaglyph = settings.viewMode == ViewMode::Anaglyph;
-    const std::int32_t number = triangle.number;
-
-    // The front face of the scene block has one fixed colour and leaves the state alone.
-    if (number < 2 * settings.samplesPerSide) {
-        const std::int32_t index =
-            anaglyph ? AnaglyphIndex(eye, settings.frontFaceColour / 15) : settings.frontFaceColour;
-        return {index, shader.lastShade};
+    if (OnFrontFace(settings, triangle)) return ShadeFrontFace(eye, shader, settings);
+    if (triangle.number != shader.cache.triangle || py != shader.cache.row) {
+        shader.cache = shading::EdgeValues(corners, triangle.number, py, crossings);
     }
-
-    if (number != shader.cache.triangle || py != shader.cache.row) {
-        shader.cache = shading::EdgeValues(corners, number, py, crossings);
-    }
-    const float c = shading::InterpolateOnRow(shader.cache, px);
-
-    if (anaglyph) return shading::MapAnaglyph(eye, shader, settings.lowResolution, c);
-    if (settings.colourScale == kIllumScale) return shading::MapIllum(shader, settings.lowResolution, c);
-    return shading::MapHeight(shader, settings.lowResolution, c, triangle.band);
+    return ShadeOnRow(eye, shader, settings, triangle, shader.cache, px);
 }
 
 // The same, reading the corners from the projected array.

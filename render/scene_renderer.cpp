@@ -15,18 +15,20 @@ constexpr std::uint8_t kSkySlot = SlotOfShade(kSkyIndex);
 class EyePass {
 public:
     EyePass(Eye eye, std::span<std::uint8_t> image, std::span<const MeshTriangle> triangles,
-            const TriangleExtents& extents, const PixelHits& found, std::span<const std::int32_t> hits)
-        : eye_(eye), image_(image), triangles_(triangles), extents_(extents), found_(found), hits_(hits) {}
+            const PixelHits& found, std::span<const std::int32_t> hits)
+        : eye_(eye), image_(image), triangles_(triangles), found_(found), hits_(hits) {}
 
     // Pixels 0..end - 1 of row y, in order. The shader state and the settings are worked on in local
     // copies: the image is bytes, and a byte store could otherwise change them as far as the compiler knows.
-    void Paint(std::int32_t end, std::int32_t y, EyeShader& eyeShader, const ShadeSettings& rowSettings) const {
+    // The edge values come with the hits; the cache is left as shading them would have left it.
+    void Paint(std::int32_t end, EyeShader& eyeShader, const ShadeSettings& rowSettings) const {
         EyeShader shader = eyeShader;
         const ShadeSettings settings = rowSettings;
         const bool anaglyph = settings.viewMode == ViewMode::Anaglyph;
         const std::int32_t skyCarry = anaglyph ? AnaglyphSkyLevel(eye_) : kSkyIndex;
         // The colour an uncovered pixel takes (a palette index, or in the anaglyph a level).
         std::int32_t carry = skyCarry;
+        const ShadeCache* lastEdges = nullptr;
         for (std::int32_t x = 0; x < end; ++x) {
             const std::int32_t entry = hits_[static_cast<std::size_t>(x)];
             std::uint8_t& pixel = image_[static_cast<std::size_t>(x)];
@@ -44,13 +46,17 @@ public:
                 carry = skyCarry;
                 continue;
             }
-            const ShadedPixel shaded =
-                ShadePixel(eye_, shader, settings, triangle,
-                           extents_.OnScreen(eye_, static_cast<std::size_t>(winner.triangle)).corners,
-                           winner.crossings, x, y);
+            ShadedPixel shaded;
+            if (OnFrontFace(settings, triangle)) {
+                shaded = ShadeFrontFace(eye_, shader, settings);
+            } else {
+                shaded = ShadeOnRow(eye_, shader, settings, triangle, winner.edges, x);
+                lastEdges = &winner.edges;
+            }
             pixel = SlotOfShade(shaded.index);
             carry = shaded.carry;
         }
+        if (lastEdges != nullptr) shader.cache = *lastEdges;
         eyeShader = shader;
     }
 
@@ -58,7 +64,6 @@ private:
     Eye eye_;
     std::span<std::uint8_t> image_;
     std::span<const MeshTriangle> triangles_;
-    const TriangleExtents& extents_;
     const PixelHits& found_;
     std::span<const std::int32_t> hits_;
 };
@@ -201,12 +206,11 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
         // Pixels 0..end - 1, in order, from the shader states `shaders` hold.
         const auto paint = [&](std::int32_t end) {
             if (leftPass) {
-                EyePass(Eye::Left, leftRow, triangles, work.extents, work.leftHits, leftHits)
-                    .Paint(end, y, shaders.left, shade);
+                EyePass(Eye::Left, leftRow, triangles, work.leftHits, leftHits).Paint(end, shaders.left, shade);
             }
             if (rightPass) {
-                EyePass(Eye::Right, rightRow, triangles, work.extents, work.rightHits, rightHits)
-                    .Paint(end, y, shaders.right, shade);
+                EyePass(Eye::Right, rightRow, triangles, work.rightHits, rightHits)
+                    .Paint(end, shaders.right, shade);
             }
         };
         const auto keep = [&](std::int32_t end) {

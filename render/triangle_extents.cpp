@@ -47,7 +47,8 @@ bool TriangleExtents::Measure(std::span<const MeshTriangle> triangles,
             inPicture_[side][t >> 6] |= std::uint64_t{1} << (t & 63);
             inEitherPicture_[t >> 6] |= std::uint64_t{1} << (t & 63);
             onScreen_[side][t] = {{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)},
-                                  {{xa, xb, xc}, {a.y, b.y, c.y}, {a.colour, b.colour, c.colour}}};
+                                  {{xa, xb, xc}, {a.y, b.y, c.y}, {a.colour, b.colour, c.colour}},
+                                  triangle.number};
         }
     }
     return true;

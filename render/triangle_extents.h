@@ -17,11 +17,12 @@ struct ColumnSpan {
     std::int32_t last = -1;
 };
 
-// A triangle as one eye sees it: the columns it straddles and its corners, side by side so that the
-// renderer reads one record per triangle it tests.
+// A triangle as one eye sees it: the columns it straddles, its corners and its number, side by side so
+// that the renderer reads one record per triangle it tests.
 struct ScreenTriangle {
     ColumnSpan columns;
     TriangleCorners corners;
+    std::int32_t number = 0;
 };
 
 // Where each triangle lies on the screen, measured once per rendering in one pass over the mesh: the rows
