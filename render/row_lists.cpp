@@ -58,6 +58,7 @@ bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std:
     firstRow_ = firstRow;
     cap_ = cap;
     limit_ = static_cast<std::int32_t>(count);
+    straddlingCount_ = 0;
 
     // A triangle straddles row y when top < y <= bottom: it joins on row top + 1 (or on the first row
     // when it already straddles that) and leaves on row bottom + 1. It counts as not above row y while
@@ -90,12 +91,14 @@ bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std:
 
 void RowLists::Join(std::uint32_t triangle) {
     straddling_[triangle >> 6] |= std::uint64_t{1} << (triangle & 63);
+    ++straddlingCount_;
     occupied_[triangle >> 12] |= std::uint64_t{1} << (triangle >> 6 & 63);
 }
 
 void RowLists::Leave(std::uint32_t triangle) {
     const auto bit = ~(std::uint64_t{1} << (triangle & 63));
     std::uint64_t& word = straddling_[triangle >> 6];
+    if ((word & ~bit) != 0) --straddlingCount_;
     word &= bit;
     if (word == 0) occupied_[triangle >> 12] &= ~(std::uint64_t{1} << (triangle >> 6 & 63));
     notAbove_[triangle >> 6] &= bit;
@@ -117,7 +120,10 @@ RowLists::Row RowLists::Next(std::int32_t y) {
     for (const std::uint32_t triangle : left_) Leave(triangle);
     for (const std::uint32_t triangle : joined_) Join(triangle);
 
-    // The list is counted in whole words; a word that reaches the cap is cut at its cap-th triangle.
+    // The list is counted in whole words, and only when the row has the cap's worth of straddling
+    // triangles; a word that reaches the cap is cut at its cap-th triangle.
+    const bool mayFill = straddlingCount_ >= cap_;
+    bool listed = false;
     std::int32_t count = 0;
     std::int32_t lastListed = -1;
     handed_ = 0;
@@ -127,23 +133,26 @@ RowLists::Row RowLists::Next(std::int32_t y) {
             for (std::uint64_t words = occupied_[group]; words != 0 && count < cap_; words &= words - 1) {
                 const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words));
                 if (word > lastWord) break;
-                std::uint64_t listed = BelowLimit(straddling_[word], word, limit_);
-                const int here = std::popcount(listed);
-                if (here >= cap_ - count) {
-                    listed = LowestBits(listed, cap_ - count);
-                    lastListed = static_cast<std::int32_t>(word * 64 + 63) - std::countl_zero(listed);
-                    count = cap_;
-                } else {
-                    count += here;
+                std::uint64_t bits = BelowLimit(straddling_[word], word, limit_);
+                listed = listed || bits != 0;
+                if (mayFill) {
+                    const int here = std::popcount(bits);
+                    if (here >= cap_ - count) {
+                        bits = LowestBits(bits, cap_ - count);
+                        lastListed = static_cast<std::int32_t>(word * 64 + 63) - std::countl_zero(bits);
+                        count = cap_;
+                    } else {
+                        count += here;
+                    }
                 }
-                Hand(word, listed);
+                Hand(word, bits);
             }
         }
     }
     // A full list ends the examination at its last triangle; otherwise everything below the limit was
     // examined and the highest one not entirely above the row bounds the next row.
     limit_ = count == cap_ ? lastListed + 1 : HighestNotAboveBelowLimit() + 1;
-    return {count > 0, {list_.data(), handed_}};
+    return {listed, {list_.data(), handed_}};
 }
 
 void RowLists::Hand(std::size_t word, std::uint64_t listed) {

@@ -40,6 +40,7 @@ private:
     std::int32_t firstRow_ = 0;
     std::int32_t cap_ = 0;
     std::int32_t limit_ = 0;
+    std::int32_t straddlingCount_ = 0;  // below the cap, no list can fill
     std::size_t words_ = 0;
     std::span<const std::uint32_t> joined_;
     std::span<const std::uint32_t> left_;
