@@ -51,7 +51,6 @@ bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std:
     }
     std::fill_n(straddling_.data(), words_, 0);
     std::fill_n(occupied_.data(), groups, 0);
-    std::fill_n(notAbove_.data(), words_, 0);
     std::fill_n(joinStart_.data(), rows + 1, 0);
     std::fill_n(leaveStart_.data(), rows + 1, 0);
     extents_ = &extents;
@@ -71,11 +70,16 @@ bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std:
         const std::int64_t row = joinRow(t);
         return row <= lastRow && row <= extents.Bottom(t);
     };
-    for (std::size_t t = 0; t < count; ++t) {
-        if (extents.Bottom(t) < firstRow) continue;
-        notAbove_[t >> 6] |= std::uint64_t{1} << (t & 63);
-        if (joinsLater(t)) ++joinStart_[static_cast<std::size_t>(joinRow(t) - firstRow)];
-        if (leaveRow(t) <= lastRow) ++leaveStart_[static_cast<std::size_t>(leaveRow(t) - firstRow)];
+    for (std::size_t word = 0; word < words_; ++word) {
+        std::uint64_t notAbove = 0;
+        const std::size_t end = std::min(count, word * 64 + 64);
+        for (std::size_t t = word * 64; t < end; ++t) {
+            if (extents.Bottom(t) < firstRow) continue;
+            notAbove |= std::uint64_t{1} << (t & 63);
+            if (joinsLater(t)) ++joinStart_[static_cast<std::size_t>(joinRow(t) - firstRow)];
+            if (leaveRow(t) <= lastRow) ++leaveStart_[static_cast<std::size_t>(leaveRow(t) - firstRow)];
+        }
+        notAbove_[word] = notAbove;
     }
     ToBucketEnds(joinStart_.data(), rows);
     ToBucketEnds(leaveStart_.data(), rows);
