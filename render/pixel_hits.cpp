@@ -70,7 +70,8 @@ std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowL
         if (!anyOpen) continue;
 
         const TriangleCorners& corners = screen.corners;
-        const EdgeCrossings crossings = CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py);
+        const EdgeCrossings crossings =
+            CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py);
         const RowCoverage coverage(corners.x, corners.y, py, crossings);
         bool wonAny = false;
         for (std::int64_t word = firstWord; word <= lastWord; ++word) {

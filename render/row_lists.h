@@ -20,7 +20,7 @@ namespace vorn {
 class RowLists {
 public:
     struct Row {
-        bool listed = false;                       // the row list has some triangle
+        bool listed = false;                      // the row list has some triangle
         std::span<const std::int32_t> inPicture;  // its triangles in the picture
     };
 

@@ -206,7 +206,8 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
         // Pixels 0..end - 1, in order, from the shader states `shaders` hold.
         const auto paint = [&](std::int32_t end) {
             if (leftPass) {
-                EyePass(Eye::Left, leftRow, triangles, work.leftHits, leftHits).Paint(end, shaders.left, shade);
+                EyePass(Eye::Left, leftRow, triangles, work.leftHits, leftHits)
+                    .Paint(end, shaders.left, shade);
             }
             if (rightPass) {
                 EyePass(Eye::Right, rightRow, triangles, work.rightHits, rightHits)

@@ -12,7 +12,8 @@ bool TriangleExtents::Measure(std::span<const MeshTriangle> triangles,
     count_ = triangles.size();
     const std::size_t words = (count_ + 63) / 64;
     const bool eyes[2] = {leftEye, rightEye};
-    if (!ReserveWork(top_, count_) || !ReserveWork(bottom_, count_) || !ReserveWork(inEitherPicture_, words)) {
+    if (!ReserveWork(top_, count_) || !ReserveWork(bottom_, count_) ||
+        !ReserveWork(inEitherPicture_, words)) {
         return false;
     }
     for (int side = 0; side < 2; ++side) {

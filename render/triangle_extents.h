@@ -44,7 +44,8 @@ public:
     }
     // Only for a triangle in the picture for that eye.
     const ScreenTriangle& OnScreen(Eye eye, std::size_t t) const { return onScreen_[Side(eye)][t]; }
-    // Triangles word * 64 .. word * 64 + 63 in the picture for some eye drawn, triangle word * 64 + k in bit k.
+    // Triangles word * 64 .. word * 64 + 63 in the picture for some eye drawn, triangle word * 64 + k in bit
+    // k.
     std::uint64_t InPictureWord(std::size_t word) const { return inEitherPicture_[word]; }
 
 private:
