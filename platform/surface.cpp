@@ -22,6 +22,39 @@ std::optional<Surface> Surface::Create(int width, int height, std::uint8_t fill)
     return surface;
 }
 
+namespace {
+
+// Bresenham, stopping before the end point. Every step moves along the major axis and the error decides
+// the minor one; a fixed step count keeps the loop predictable for the many short lines of a wireframe.
+template <class Plot>
+void Bresenham(Point from, Point to, Plot plot) {
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int sx = from.x < to.x ? 1 : -1;
+    const int sy = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    Point p = from;
+    if (dx >= -dy) {
+        for (int step = 0; step < dx; ++step) {
+            plot(p);
+            const bool minor = 2 * error <= dx;
+            error += dy + (minor ? dx : 0);
+            p.x += sx;
+            p.y += minor ? sy : 0;
+        }
+    } else {
+        for (int step = 0; step < -dy; ++step) {
+            plot(p);
+            const bool minor = 2 * error >= dy;
+            error += dx + (minor ? dy : 0);
+            p.y += sy;
+            p.x += minor ? sx : 0;
+        }
+    }
+}
+
+}  // namespace
+
 std::uint8_t Surface::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -43,30 +76,16 @@ void Surface::FillRect(Rect rect, std::uint8_t slot) {
 }
 
 void Surface::Line(Point from, Point to, std::uint8_t slot) {
-    // Bresenham, stopping before the end point. Every step moves along the major axis and the error decides
-    // the minor one; a fixed step count keeps the loop predictable for the many short lines of a wireframe.
-    const int dx = std::abs(to.x - from.x);
-    const int dy = -std::abs(to.y - from.y);
-    const int sx = from.x < to.x ? 1 : -1;
-    const int sy = from.y < to.y ? 1 : -1;
-    int error = dx + dy;
-    Point p = from;
-    if (dx >= -dy) {
-        for (int step = 0; step < dx; ++step) {
-            SetPixel(p.x, p.y, slot);
-            const bool minor = 2 * error <= dx;
-            error += dy + (minor ? dx : 0);
-            p.x += sx;
-            p.y += minor ? sy : 0;
-        }
+    // A line that starts and ends on the surface stays on it, so its pixels are written without clipping.
+    const auto contains = [&](Point p) { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; };
+    if (contains(from) && contains(to)) {
+        std::uint8_t* const pixels = pixels_.data();
+        const auto stride = static_cast<std::size_t>(width_);
+        Bresenham(from, to, [&](Point p) {
+            pixels[static_cast<std::size_t>(p.y) * stride + static_cast<std::size_t>(p.x)] = slot;
+        });
     } else {
-        for (int step = 0; step < -dy; ++step) {
-            SetPixel(p.x, p.y, slot);
-            const bool minor = 2 * error >= dy;
-            error += dx + (minor ? dy : 0);
-            p.y += sy;
-            p.x += minor ? sx : 0;
-        }
+        Bresenham(from, to, [&](Point p) { SetPixel(p.x, p.y, slot); });
     }
 }
 

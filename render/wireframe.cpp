@@ -1,6 +1,7 @@
 #include "render/wireframe.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/palette.h"
 
@@ -29,31 +30,36 @@ std::span<const ProjectedVertex> WireframeVertices(const SceneMesh& mesh, ViewMo
 void DrawWireframePass(const SceneMesh& mesh, std::span<const ProjectedVertex> projected, WireframeEye eye,
                        std::int32_t width, std::int32_t height, std::uint8_t penSlot,
                        platform::Surface& image) {
-    const auto onPicture = [&](platform::Point p) {
-        return p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height;
-    };
     const auto pointOf = [&](std::uint16_t number) {
         const ProjectedVertex& vertex = projected[number];
         return platform::Point{eye == WireframeEye::Left ? vertex.xLeft : vertex.xRight, vertex.y};
     };
+    // Each vertex is judged once rather than in each of its six triangles: on the picture, and below the
+    // top rows as well. A number beyond the projected array marks no vertex and keeps its triangles off.
+    constexpr std::uint8_t kOnPicture = 1;
+    constexpr std::uint8_t kMayComeFirst = 2;
+    std::array<std::uint8_t, std::size_t{1} << 16> judged{};
+    const std::size_t vertices = std::min(projected.size(), judged.size());
+    for (std::size_t v = 0; v < vertices; ++v) {
+        const platform::Point p = pointOf(static_cast<std::uint16_t>(v));
+        if (p.x < 0 || p.x > width || p.y < 0 || p.y > height) continue;
+        judged[v] = p.y < kTopRowsLeftOut ? kOnPicture : kOnPicture | kMayComeFirst;
+    }
 
     const auto count = static_cast<std::int32_t>(
         std::min<std::size_t>(static_cast<std::size_t>(mesh.TriangleCount()), mesh.triangles.size()));
     for (std::int32_t t = count - 1; t >= 0; --t) {
         const MeshTriangle& triangle = mesh.triangles[static_cast<std::size_t>(t)];
-        if (triangle.colour < 0) continue;
-        const bool numbered = std::all_of(std::begin(triangle.vertex), std::end(triangle.vertex),
-                                          [&](std::uint16_t number) { return number < projected.size(); });
-        if (!numbered) continue;
-        const platform::Point first = pointOf(triangle.vertex[0]);
-        const platform::Point second = pointOf(triangle.vertex[1]);
-        const platform::Point third = pointOf(triangle.vertex[2]);
-        if (!onPicture(first) || !onPicture(second) || !onPicture(third)) continue;
-        if (first.y < kTopRowsLeftOut) continue;
+        // One test for all: a triangle facing away, or with a corner off the picture, is left out.
+        const bool faces = triangle.colour >= 0;
+        const bool shown = (judged[triangle.vertex[0]] & kMayComeFirst) != 0 &&
+                           (judged[triangle.vertex[1]] & judged[triangle.vertex[2]] & kOnPicture) != 0;
+        if (!(faces & shown)) continue;
+        // An even triangle draws its edge along a sample row, an odd one its edge along a sample column.
         if (t % 2 == 0) {
-            image.Line(first, second, penSlot);  // along a sample row
+            image.Line(pointOf(triangle.vertex[0]), pointOf(triangle.vertex[1]), penSlot);
         } else {
-            image.Line(third, first, penSlot);  // along a sample column
+            image.Line(pointOf(triangle.vertex[2]), pointOf(triangle.vertex[0]), penSlot);
         }
     }
 }
