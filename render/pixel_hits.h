@@ -48,18 +48,18 @@ public:
     const Candidate& Winner(std::int32_t entry) const { return candidates_[static_cast<std::size_t>(entry)]; }
 
 private:
+    void CountColumns(std::size_t word, std::size_t tested);
+
     Eye eye_ = Eye::Left;
     std::int32_t width_ = 0;
     platform::Block<std::int32_t> hit_;
-    void CountColumns(std::size_t word, std::size_t tested);
-
     platform::Block<std::int32_t> straddling_;  // per column of a counted word: straddling triangles tested
     platform::Block<std::uint64_t> open_;       // per column: not won yet
     platform::Block<std::int32_t> wordTests_;   // per word: tests there, until its columns are counted
     platform::Block<bool> counted_;             // per word: its columns are counted
     platform::Block<ColumnSpan> tested_;        // the columns of every triangle tested on the row
     const TriangleExtents* extents_ = nullptr;
-    platform::Block<Candidate> candidates_;  // per row-list entry that was tested
+    platform::Block<Candidate> candidates_;  // per row-list entry that won pixels
 };
 
 }  // namespace vorn

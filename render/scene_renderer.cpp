@@ -18,7 +18,7 @@ public:
             const PixelHits& found, std::span<const std::int32_t> hits)
         : eye_(eye), image_(image), triangles_(triangles), found_(found), hits_(hits) {}
 
-    // Pixels 0..end - 1 of row y, in order. The shader state and the settings are worked on in local
+    // Pixels 0..end - 1 of the row, in order. The shader state and the settings are worked on in local
     // copies: the image is bytes, and a byte store could otherwise change them as far as the compiler knows.
     // The edge values come with the hits; the cache is left as shading them would have left it.
     void Paint(std::int32_t end, EyeShader& eyeShader, const ShadeSettings& rowSettings) const {
