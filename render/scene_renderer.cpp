@@ -128,6 +128,88 @@ Rows VerticalExtent(std::span<const ProjectedVertex> projected, std::int32_t hei
     return {std::max(minY, 0), std::min(height - 1, maxY)};
 }
 
+// Which eyes a view paints.
+struct Passes {
+    bool left = false;
+    bool right = false;
+};
+
+Passes PassesOf(ViewMode viewMode) {
+    return {viewMode != ViewMode::RightEye, viewMode == ViewMode::Anaglyph || viewMode == ViewMode::RightEye};
+}
+
+// One row for the eyes drawn: who wins each pixel, the row painted into the work rows, and what of it
+// reaches the images.
+class RowPass {
+public:
+    RowPass(std::int32_t y, std::int32_t width, Passes passes, std::span<const MeshTriangle> triangles,
+            SceneShaders& shaders, const ShadeSettings& shade, const SceneTargets& targets,
+            SceneWorkLists& work)
+        : y_(y),
+          columns_(static_cast<std::size_t>(width)),
+          passes_(passes),
+          triangles_(triangles),
+          shaders_(shaders),
+          atRowStart_(shaders),
+          shade_(shade),
+          targets_(targets),
+          work_(work) {}
+
+    // Settles the winners of the row's pixels and paints all of them, starting from the image rows (a pixel
+    // can keep what its image held: the anaglyph's sea).
+    void Paint(std::span<const std::int32_t> rowList, std::int32_t pixelCap) {
+        if (passes_.left) {
+            leftHits_ = work_.leftHits.Find(rowList, y_, pixelCap);
+            std::copy_n(targets_.left.Row(y_).begin(), columns_, work_.leftRow.data());
+        }
+        if (passes_.right) {
+            rightHits_ = work_.rightHits.Find(rowList, y_, pixelCap);
+            std::copy_n(targets_.right.Row(y_).begin(), columns_, work_.rightRow.data());
+        }
+        PaintTo(static_cast<std::int32_t>(columns_));
+    }
+
+    // A stop before pixel x keeps the pixels before it and the shader states they left: they are painted
+    // once more from the row's start.
+    void StopAt(std::int32_t x) {
+        shaders_ = atRowStart_;
+        PaintTo(x);
+        Keep(x);
+    }
+
+    // Pixels 0..end - 1 go to the images.
+    void Keep(std::int32_t end) const {
+        const auto painted = static_cast<std::size_t>(end);
+        if (passes_.left) std::copy_n(work_.leftRow.data(), painted, targets_.left.Row(y_).begin());
+        if (passes_.right) std::copy_n(work_.rightRow.data(), painted, targets_.right.Row(y_).begin());
+    }
+
+private:
+    void PaintTo(std::int32_t end) {
+        if (passes_.left) {
+            EyePass(Eye::Left, work_.leftRow.Span().first(columns_), triangles_, work_.leftHits, leftHits_)
+                .Paint(end, shaders_.left, shade_);
+        }
+        if (passes_.right) {
+            EyePass(Eye::Right, work_.rightRow.Span().first(columns_), triangles_, work_.rightHits,
+                    rightHits_)
+                .Paint(end, shaders_.right, shade_);
+        }
+    }
+
+    std::int32_t y_;
+    std::size_t columns_;
+    Passes passes_;
+    std::span<const MeshTriangle> triangles_;
+    SceneShaders& shaders_;
+    const SceneShaders atRowStart_;
+    const ShadeSettings& shade_;
+    const SceneTargets& targets_;
+    SceneWorkLists& work_;
+    std::span<const std::int32_t> leftHits_;
+    std::span<const std::int32_t> rightHits_;
+};
+
 }  // namespace
 
 void FillSceneSky(const SceneTargets& targets, std::int32_t width, std::int32_t height) {
@@ -172,75 +254,36 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
 
     const Rows rows = VerticalExtent(projected, picture.height);
     if (rows.first > rows.last) return TraceOutcome::Finished;
-    const bool anaglyph = settings.viewMode == ViewMode::Anaglyph;
-    const bool leftPass = settings.viewMode != ViewMode::RightEye;
-    const bool rightPass = anaglyph || settings.viewMode == ViewMode::RightEye;
+    const Passes passes = PassesOf(settings.viewMode);
     const std::size_t entries = std::min(triangles.size(), static_cast<std::size_t>(rowCap));
-    if (!work.extents.Measure(triangles, projected, picture.width, leftPass, rightPass) ||
+    if (!work.extents.Measure(triangles, projected, picture.width, passes.left, passes.right) ||
         !work.rows.Start(work.extents, rows.first, rows.last, rowCap) ||
-        (leftPass && !work.leftHits.Start(work.extents, Eye::Left, picture.width, entries)) ||
-        (rightPass && !work.rightHits.Start(work.extents, Eye::Right, picture.width, entries))) {
+        (passes.left && !work.leftHits.Start(work.extents, Eye::Left, picture.width, entries)) ||
+        (passes.right && !work.rightHits.Start(work.extents, Eye::Right, picture.width, entries)) ||
+        !ReserveWork(work.leftRow, static_cast<std::size_t>(picture.width)) ||
+        !ReserveWork(work.rightRow, static_cast<std::size_t>(picture.width))) {
         return TraceOutcome::NothingToTrace;
     }
     const ShadeSettings shade{settings.viewMode, settings.colourScale, settings.frontFaceColour, n,
                               settings.lowResolution};
 
-    const auto columns = static_cast<std::size_t>(picture.width);
-    if (!ReserveWork(work.leftRow, columns) || !ReserveWork(work.rightRow, columns)) {
-        return TraceOutcome::NothingToTrace;
-    }
-    const std::span<std::uint8_t> leftRow = work.leftRow.Span().first(columns);
-    const std::span<std::uint8_t> rightRow = work.rightRow.Span().first(columns);
-
     for (std::int32_t y = rows.first; y <= rows.last; ++y) {
         const RowLists::Row rowList = work.rows.Next(y);
         shaders.left.cache.triangle = kNoCachedTriangle;
         shaders.right.cache.triangle = kNoCachedTriangle;
-        const bool anything = rowList.listed;
-        const auto hits = [&](PixelHits& found, bool pass) {
-            if (!pass || !anything) return std::span<const std::int32_t>{};
-            return found.Find(rowList.inPicture, y, pixelCap);
-        };
-        const std::span<const std::int32_t> leftHits = hits(work.leftHits, leftPass);
-        const std::span<const std::int32_t> rightHits = hits(work.rightHits, rightPass);
-        // Pixels 0..end - 1, in order, from the shader states `shaders` hold.
-        const auto paint = [&](std::int32_t end) {
-            if (leftPass) {
-                EyePass(Eye::Left, leftRow, triangles, work.leftHits, leftHits)
-                    .Paint(end, shaders.left, shade);
-            }
-            if (rightPass) {
-                EyePass(Eye::Right, rightRow, triangles, work.rightHits, rightHits)
-                    .Paint(end, shaders.right, shade);
-            }
-        };
-        const auto keep = [&](std::int32_t end) {
-            const auto painted = static_cast<std::size_t>(end);
-            if (leftPass) std::copy_n(leftRow.begin(), painted, targets.left.Row(y).begin());
-            if (rightPass) std::copy_n(rightRow.begin(), painted, targets.right.Row(y).begin());
-        };
-
-        // The whole row is painted at once; the stop checks and pumps between its pixels then run over
-        // it. Nothing a pump does reaches the mesh, the hits or the shaders, and a stop keeps the pixels
-        // before it and the shader states they left, painted once more from the row's start.
-        const SceneShaders atRowStart = shaders;
-        if (anything) {
-            // A pixel can keep what its image held (the anaglyph's sea).
-            if (leftPass) std::copy_n(targets.left.Row(y).begin(), columns, leftRow.begin());
-            if (rightPass) std::copy_n(targets.right.Row(y).begin(), columns, rightRow.begin());
-            paint(picture.width);
-        }
-        const std::int32_t checked = anything ? picture.width : std::min(picture.width, 1);
+        RowPass row(y, picture.width, passes, triangles, shaders, shade, targets, work);
+        // The whole row is painted at once; the stop checks and pumps between its pixels then run over it.
+        // Nothing a pump does reaches the mesh, the hits or the shaders.
+        if (rowList.listed) row.Paint(rowList.inPicture, pixelCap);
+        const std::int32_t checked = rowList.listed ? picture.width : std::min(picture.width, 1);
         for (std::int32_t x = 0; x < checked; ++x) {
             if (observer.StopRequested()) {
-                shaders = atRowStart;
-                paint(x);
-                keep(x);
+                row.StopAt(x);
                 return TraceOutcome::Stopped;
             }
             if (x % 32 == 0) observer.Pump();
         }
-        if (anything) keep(picture.width);
+        if (rowList.listed) row.Keep(picture.width);
         OutputRow(settings.viewMode, targets, y, picture.width);
         observer.RowFinished(y);
     }
