@@ -9,17 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
 
-#include "app/main_window.h"
-#include "app/program.h"
-#include "platform/font.h"
-#include "platform/headless/headless_host.h"
-#include "platform/window.h"
+#include "headless_program.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -43,21 +37,14 @@ void WriteRollingHills(const std::filesystem::path& path) {
 }
 
 // The program on the headless host after a flyby preview of the whole path.
-class PreviewedFlyby {
+class PreviewedFlyby : public bench::HeadlessProgram {
 public:
     PreviewedFlyby()
-        : folder(std::filesystem::temp_directory_path() / ("vorn_flyby_bench_" + std::to_string(getpid()))) {
+        : HeadlessProgram({1024, 768}),
+          folder(std::filesystem::temp_directory_path() / ("vorn_flyby_bench_" + std::to_string(getpid()))) {
         std::filesystem::create_directories(folder);
         const std::filesystem::path matrix = folder / "hills.raw";
         WriteRollingHills(matrix);
-
-        std::string error;
-        font = platform::Font::LoadDefault(&error);
-        if (!font) throw std::runtime_error(error);
-        window = std::make_unique<platform::Window>(host, *font);
-        program = std::make_unique<Program>(*window);
-        CreateMainWindow(*program);
-        Settle();
 
         host.QueueFile(platform::ChosenFile{matrix.string(), matrix.filename().string()});
         host.QueueDialog({"IDD_DIALOG1",
@@ -84,24 +71,7 @@ public:
                program->sceneMesh->run.samplesPerSide == 256 && program->flyby.frameCount == kFrames;
     }
 
-    void Command(int id) {
-        window->Post({platform::WM_COMMAND, platform::MAKEWPARAM(id, 0), 0});
-        Settle();
-    }
-
     std::filesystem::path folder;
-    headless::HeadlessHost host{{1024, 768}};
-    std::unique_ptr<platform::Font> font;
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<Program> program;
-
-private:
-    void Settle() {
-        platform::Message message;
-        while (window->Exists() && window->Peek(message) && message.id != platform::WM_QUIT) {
-            window->Dispatch(message);
-        }
-    }
 };
 
 void BM_FlybyEntirePath50Frames(benchmark::State& state) {

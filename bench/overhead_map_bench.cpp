@@ -5,16 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
-#include "app/main_window.h"
-#include "app/program.h"
 #include "app/ui_services.h"
+#include "headless_program.h"
 #include "map/overhead_map.h"
-#include "platform/font.h"
-#include "platform/headless/headless_host.h"
-#include "platform/window.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -41,38 +35,23 @@ void PlaceTerrain(vorn::Program& program) {
 }
 
 void BM_DrawOverheadMap(benchmark::State& state) {
-    std::string error;
-    const auto font = platform::Font::LoadDefault(&error);
-    if (!font) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    platform::headless::HeadlessHost host({1024, 768});
-    platform::Window window(host, *font);
-    vorn::Program program(window);
-    vorn::CreateMainWindow(program);
+    vorn::bench::HeadlessProgram headless({1024, 768});
+    vorn::Program& program = *headless.program;
     PlaceTerrain(program);
 
     for (auto _ : state) {
         program.stage = vorn::ProgramStage::OverheadMap;
         vorn::SendCommand(program, vorn::ID_SHOW_MAP);
-        benchmark::DoNotOptimize(window.ClientSurface().Row(0).data());
+        benchmark::DoNotOptimize(headless.window->ClientSurface().Row(0).data());
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
-    window.Destroy();
+    headless.window->Destroy();
 }
 
 // The map drawing alone, without a window: what one point costs, strip by strip as the command draws.
 void BM_DrawMapPoints(benchmark::State& state) {
-    std::string error;
-    const auto font = platform::Font::LoadDefault(&error);
-    if (!font) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    platform::headless::HeadlessHost host({1024, 768});
-    platform::Window window(host, *font);
-    vorn::Program program(window);
+    vorn::bench::HeadlessProgram headless({1024, 768});
+    vorn::Program& program = *headless.program;
     PlaceTerrain(program);
     vorn::MapView view;
     view.bitmap = platform::Surface::Create(kSide, kSide);

@@ -4,14 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
-#include <stdexcept>
-#include <string>
 
-#include "app/main_window.h"
-#include "platform/font.h"
-#include "platform/headless/headless_host.h"
-#include "platform/window.h"
+#include "headless_program.h"
 #include "render/scene_renderer.h"
 #include "resources/command_ids.h"
 #include "scene_test_meshes.h"
@@ -36,38 +30,14 @@ testing::TerrainRecipe Recipe(std::int32_t n, Camera camera) {
 }
 
 // The program on the headless host, with a mesh in place as a preview leaves it.
-class HeadlessProgram {
+class PreviewedScene : public bench::HeadlessProgram {
 public:
-    explicit HeadlessProgram(const testing::TerrainRecipe& recipe) : host({kWidth, kHeight}) {
-        std::string error;
-        font = platform::Font::LoadDefault(&error);
-        if (!font) throw std::runtime_error(error);
-        window = std::make_unique<platform::Window>(host, *font);
-        program = std::make_unique<Program>(*window);
-        CreateMainWindow(*program);
+    explicit PreviewedScene(const testing::TerrainRecipe& recipe) : HeadlessProgram({kWidth, kHeight}) {
         window->Resize({kWidth, kHeight}, platform::SIZE_RESTORED);
         Settle();
         program->sceneMesh = testing::GenerateMesh(recipe);
         program->stage = ProgramStage::Wireframe;
         program->projection.legend = "Benchmark Scene";
-    }
-
-    void Command(int id) {
-        window->Post({platform::WM_COMMAND, platform::MAKEWPARAM(id, 0), 0});
-        Settle();
-    }
-
-    platform::headless::HeadlessHost host;
-    std::unique_ptr<platform::Font> font;
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<Program> program;
-
-private:
-    void Settle() {
-        platform::Message message;
-        while (window->Exists() && window->Peek(message) && message.id != platform::WM_QUIT) {
-            window->Dispatch(message);
-        }
     }
 };
 
@@ -79,7 +49,7 @@ public:
 };
 
 void WholeCommand(benchmark::State& state, std::int32_t n, Camera camera) {
-    HeadlessProgram headless(Recipe(n, camera));
+    PreviewedScene headless(Recipe(n, camera));
     for (auto _ : state) {
         headless.Command(ID_RAYTRACE_CENTER);
         benchmark::ClobberMemory();
