@@ -218,11 +218,7 @@ protected:
     FlybyPreviewOverTerrain() : folder("flyby_preview_terrain") {
         const std::filesystem::path path = folder.Path() / "hill.raw";
         testing::WriteHill(path, 200, 150);
-        running.host.QueueFile(platform::ChosenFile{path.string(), "hill.raw"});
-        running.host.QueueDialog({"IDD_DIALOG1",
-                                  {SetText{1021, "200"}, SetText{1022, "150"}, SetText{1023, "30"}},
-                                  platform::IDOK});
-        running.Command(ID_FILE_OPEN);
+        running.OpenMatrix(path, 200, 150);
         running.Command(ID_OPERATION_FLYBYMAP);
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -72,6 +73,18 @@ public:
     void Command(int id) {
         window->Post({platform::WM_COMMAND, platform::MAKEWPARAM(id, 0), 0});
         Settle();
+    }
+
+    // File - Open of a raw matrix of 16-bit heights, its Matrix dialog answered with the size and a
+    // 30-metre grid spacing.
+    void OpenMatrix(const std::filesystem::path& path, int columns, int rows) {
+        host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
+        host.QueueDialog({"IDD_DIALOG1",
+                          {platform::headless::SetText{1021, std::to_string(columns)},
+                           platform::headless::SetText{1022, std::to_string(rows)},
+                           platform::headless::SetText{1023, "30"}},
+                          platform::IDOK});
+        Command(ID_FILE_OPEN);
     }
 
     void Key(int virtualKey) {

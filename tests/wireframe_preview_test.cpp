@@ -47,11 +47,7 @@ protected:
         fs::create_directories(folder);
         const fs::path path = folder / "hill.raw";
         testing::WriteHill(path, 200, 150);
-        running.host.QueueFile(platform::ChosenFile{path.string(), "hill.raw"});
-        running.host.QueueDialog({"IDD_DIALOG1",
-                                  {SetText{1021, "200"}, SetText{1022, "150"}, SetText{1023, "30"}},
-                                  platform::IDOK});
-        running.Command(ID_FILE_OPEN);
+        running.OpenMatrix(path, 200, 150);
     }
     ~WireframePreview() override {
         platform::memory::SetLimit(std::nullopt);
