@@ -39,16 +39,7 @@ namespace {
 using namespace platform;
 using platform::qt::QtHost;
 
-int unexpectedMessages = 0;
-QtMessageHandler defaultHandler = nullptr;
-
-// The offscreen platform cannot pass the size hints of a fixed-size dialog on
-// and says so; any other warning is a fault.
-void CountUnexpected(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.contains(QStringLiteral("propagateSizeHints"))) return;
-    if (type != QtDebugMsg && type != QtInfoMsg) ++unexpectedMessages;
-    defaultHandler(type, context, text);
-}
+using vorn::qt_test::UnexpectedMessages;
 
 QMainWindow* MainWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -111,7 +102,7 @@ MenuTemplate TestMenu() {
 class DesktopHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        unexpectedMessages = 0;
+        UnexpectedMessages() = 0;
         font_ = Font::LoadDefault();
         ASSERT_NE(font_, nullptr);
         window_ = std::make_unique<Window>(host_, *font_);
@@ -121,7 +112,7 @@ protected:
         DispatchPending();
     }
 
-    void TearDown() override { EXPECT_EQ(unexpectedMessages, 0); }
+    void TearDown() override { EXPECT_EQ(UnexpectedMessages(), 0); }
 
     LRESULT Procedure(const Message& message) {
         if (message.id == WM_HSCROLL || message.id == WM_VSCROLL) scrolls_.push_back(message);
@@ -360,7 +351,7 @@ public:
 };
 
 TEST(DesktopProgramTest, WheelScrollsTheMapByTheProgramsLineStep) {
-    unexpectedMessages = 0;
+    UnexpectedMessages() = 0;
     DesktopProgram running;
     vorn::Program& program = *running.program;
     // A terrain larger than the window, once the window has its size.
@@ -384,7 +375,7 @@ TEST(DesktopProgramTest, WheelScrollsTheMapByTheProgramsLineStep) {
     running.RunUntil([&] { return program.mapView.scrollX != startX; });
     EXPECT_EQ(program.mapView.scrollX, vorn::RequestedScrollPosition(SB_LINEDOWN, startX, 0));
     EXPECT_EQ(program.mapView.scrollY, vorn::RequestedScrollPosition(SB_LINEDOWN, startY, 0));
-    EXPECT_EQ(unexpectedMessages, 0);
+    EXPECT_EQ(UnexpectedMessages(), 0);
 }
 
 // Counts the file dialogs that were put on the screen.
@@ -402,7 +393,7 @@ protected:
 };
 
 TEST(DesktopProgramTest, AFileNamedAtStartOpensAsFileOpenOpensIt) {
-    unexpectedMessages = 0;
+    UnexpectedMessages() = 0;
     const vorn::testing::TempFolder folder("desktop_start");
     vorn::testing::DemFile dem;
     dem.profiles = {{0.0, {100, 101, 102, 103}}, {0.0, {110, 111, 112, 113}}, {0.0, {120, 121, 122, 123}}};
@@ -465,14 +456,14 @@ TEST(DesktopProgramTest, AFileNamedAtStartOpensAsFileOpenOpensIt) {
     EXPECT_EQ(named.columns, 3);
     EXPECT_EQ(named.rows, chosen.rows);
     EXPECT_TRUE(named.picture == chosen.picture);
-    EXPECT_EQ(unexpectedMessages, 0);
+    EXPECT_EQ(UnexpectedMessages(), 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     vorn::qt_test::UseOffscreenPlatform();
-    defaultHandler = qInstallMessageHandler(CountUnexpected);
+    vorn::qt_test::CountUnexpectedMessages();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QString>
+#include <QtGlobal>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,24 @@ inline void UseOffscreenPlatform() {
     std::filesystem::create_directories(runtime);
     chmod(runtime.c_str(), 0700);
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+}
+
+// How many warnings Qt printed that a test did not expect.
+inline int& UnexpectedMessages() {
+    static int count = 0;
+    return count;
+}
+
+// Counts Qt's warnings from now on. The offscreen platform cannot pass the size hints of a fixed-size dialog
+// on and says so; any other warning is a fault.
+inline void CountUnexpectedMessages() {
+    static QtMessageHandler previous = nullptr;
+    previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.contains(QStringLiteral("propagateSizeHints"))) return;
+            if (type != QtDebugMsg && type != QtInfoMsg) ++UnexpectedMessages();
+            previous(type, context, text);
+        });
 }
 
 }  // namespace vorn::qt_test

@@ -29,16 +29,7 @@
 namespace platform::qt {
 namespace {
 
-int unexpectedMessages = 0;
-QtMessageHandler defaultHandler = nullptr;
-
-// The offscreen platform cannot pass the size hints of a fixed-size dialog on
-// and says so; any other warning is a fault.
-void CountUnexpected(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.contains(QStringLiteral("propagateSizeHints"))) return;
-    if (type != QtDebugMsg && type != QtInfoMsg) ++unexpectedMessages;
-    defaultHandler(type, context, text);
-}
+using vorn::qt_test::UnexpectedMessages;
 
 enum Command { kOpen = 1, kExit = 2, kGrey = 3, kCheck = 4, kDialog = 5 };
 enum Control { kEdit = 100, kFirstRadio = 101, kSecondRadio = 102, kSlider = 103 };
@@ -96,7 +87,7 @@ struct DialogOutcome {
 class QtHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        unexpectedMessages = 0;
+        UnexpectedMessages() = 0;
         font_ = Font::LoadDefault();
         ASSERT_NE(font_, nullptr);
         window_ = std::make_unique<Window>(host_, *font_);
@@ -105,7 +96,7 @@ protected:
         window_->Show();
     }
 
-    void TearDown() override { EXPECT_EQ(unexpectedMessages, 0); }
+    void TearDown() override { EXPECT_EQ(UnexpectedMessages(), 0); }
 
     LRESULT Procedure(const Message& message) {
         if (message.id == WM_PAINT) painted_ = true;
@@ -386,7 +377,7 @@ TEST(FileFilter, PairsBecomeNameFilters) {
 
 int main(int argc, char** argv) {
     vorn::qt_test::UseOffscreenPlatform();
-    platform::qt::defaultHandler = qInstallMessageHandler(platform::qt::CountUnexpected);
+    vorn::qt_test::CountUnexpectedMessages();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
