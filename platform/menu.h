@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -13,6 +14,19 @@ struct MenuItemTemplate {
     std::vector<MenuItemTemplate> popup;
     bool separator = false;
 };
+
+// The three kinds of menu entry, as a menu template is written out.
+inline MenuItemTemplate MenuCommand(std::string text, int id) {
+    return {std::move(text), id, {}, false};
+}
+
+inline MenuItemTemplate MenuSeparator() {
+    return {{}, 0, {}, true};
+}
+
+inline MenuItemTemplate MenuPopup(std::string text, std::vector<MenuItemTemplate> items) {
+    return {std::move(text), 0, std::move(items), false};
+}
 
 struct MenuTemplate {
     std::string name;

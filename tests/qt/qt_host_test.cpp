@@ -34,21 +34,11 @@ using vorn::qt_test::UnexpectedMessages;
 enum Command { kOpen = 1, kExit = 2, kGrey = 3, kCheck = 4, kDialog = 5 };
 enum Control { kEdit = 100, kFirstRadio = 101, kSecondRadio = 102, kSlider = 103 };
 
-MenuItemTemplate Item(std::string text, int id) {
-    return {std::move(text), id, {}, false};
-}
-MenuItemTemplate Separator() {
-    return {{}, 0, {}, true};
-}
-MenuItemTemplate Popup(std::string text, std::vector<MenuItemTemplate> items) {
-    return {std::move(text), 0, std::move(items), false};
-}
-
 MenuTemplate TestMenu() {
     return {"Test",
-            {Popup("&File", {Item("&Open", kOpen), Separator(), Item("E&xit", kExit)}),
-             Popup("&View", {Item("&Grey", kGrey), Item("&Check", kCheck),
-                             Popup("&More", {Item("&Dialog", kDialog)})})}};
+            {MenuPopup("&File", {MenuCommand("&Open", kOpen), MenuSeparator(), MenuCommand("E&xit", kExit)}),
+             MenuPopup("&View", {MenuCommand("&Grey", kGrey), MenuCommand("&Check", kCheck),
+                                 MenuPopup("&More", {MenuCommand("&Dialog", kDialog)})})}};
 }
 
 ControlTemplate Control(ControlKind kind, int id, std::string text, Rect bounds, bool group = false) {
