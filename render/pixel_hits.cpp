@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "render/row_coverage.h"
 #include "render/work_memory.h"
@@ -17,107 +18,172 @@ std::uint64_t ColumnMask(std::int64_t word, std::int64_t first, std::int64_t las
     return (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
 }
 
+// The rows a triangle straddles (top < y <= bottom) within first..last; none for one that faces away.
+struct RowSpan {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+};
+
+RowSpan StraddledRows(const TriangleExtents& extents, std::size_t t, std::int32_t first, std::int32_t last) {
+    return {static_cast<std::int32_t>(std::max(std::int64_t{extents.Top(t)} + 1, std::int64_t{first})),
+            std::min(extents.Bottom(t), last)};
+}
+
+// Calls `visit(t)` for every triangle in the eye's picture, in ascending number.
+template <class Visit>
+void ForEachInPicture(const TriangleExtents& extents, Eye eye, Visit visit) {
+    const std::size_t words = (extents.Count() + 63) / 64;
+    for (std::size_t word = 0; word < words; ++word) {
+        for (std::uint64_t bits = extents.InPictureWord(eye, word); bits != 0; bits &= bits - 1) {
+            visit(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+        }
+    }
+}
+
 }  // namespace
 
-bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::size_t entries) {
-    const auto columns = static_cast<std::size_t>(std::max(width, 0));
-    const std::size_t words = (columns + 63) / 64;
-    if (!ReserveWork(hit_, columns) || !ReserveWork(straddling_, words * 64) || !ReserveWork(open_, words) ||
-        !ReserveWork(wordTests_, words) || !ReserveWork(counted_, words) || !ReserveWork(tested_, entries) ||
-        !ReserveWork(candidates_, entries)) {
+bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::int32_t firstRow,
+                      std::int32_t lastRow) {
+    const auto rows =
+        static_cast<std::size_t>(std::max(std::int64_t{lastRow} - firstRow + 1, std::int64_t{0}));
+    const std::size_t bands = (rows + kBandRows - 1) / kBandRows;
+    const auto bandRows = static_cast<std::size_t>(kBandRows);
+    columns_ = static_cast<std::size_t>(std::max(width, 0));
+    words_ = (columns_ + 63) / 64;
+    if (!ReserveWork(straddlers_, (rows + 1) * words_) || !ReserveWork(bandStart_, bands + 1) ||
+        !ReserveWork(bandFill_, bands) || !ReserveWork(hit_, bandRows * columns_) ||
+        !ReserveWork(open_, bandRows * words_) || !ReserveWork(counting_, bandRows * words_) ||
+        !ReserveWork(straddling_, bandRows * words_ * 64)) {
         return false;
     }
     extents_ = &extents;
     eye_ = eye;
-    width_ = width;
+    firstRow_ = firstRow;
+    lastRow_ = lastRow;
+    const auto bandOf = [&](std::int32_t y) { return static_cast<std::size_t>((y - firstRow) / kBandRows); };
+
+    // Each triangle adds one to its words from its first row on and takes it back after its last; summed
+    // down the rows, that is how many straddle each row and word. Each band counts its triangles, and the
+    // rows they can win pixels on (once each at most).
+    std::int32_t* const straddlers = straddlers_.data();
+    std::fill_n(straddlers, (rows + 1) * words_, 0);
+    std::fill_n(bandStart_.data(), bands + 1, 0);
+    std::fill_n(bandFill_.data(), bands, 0);
+    ForEachInPicture(extents, eye, [&](std::size_t t) {
+        const RowSpan straddled = StraddledRows(extents, t, firstRow, lastRow);
+        if (straddled.first > straddled.last) return;
+        for (std::size_t band = bandOf(straddled.first); band <= bandOf(straddled.last); ++band) {
+            const auto top = static_cast<std::int32_t>(band) * kBandRows + firstRow;
+            ++bandStart_[band + 1];
+            bandFill_[band] += static_cast<std::size_t>(std::min(straddled.last, top + kBandRows - 1) -
+                                                        std::max(straddled.first, top) + 1);
+        }
+        const ColumnSpan columns = extents.OnScreen(eye, t).columns;
+        const auto from = static_cast<std::size_t>(straddled.first - firstRow) * words_;
+        const auto to = static_cast<std::size_t>(straddled.last + 1 - firstRow) * words_;
+        for (auto word = static_cast<std::size_t>(columns.first >> 6);
+             word <= static_cast<std::size_t>(columns.last >> 6); ++word) {
+            ++straddlers[from + word];
+            --straddlers[to + word];
+        }
+    });
+    for (std::size_t k = words_; k < rows * words_; ++k) straddlers[k] += straddlers[k - words_];
+    const std::size_t candidates =
+        bands == 0 ? 0 : *std::max_element(bandFill_.data(), bandFill_.data() + bands);
+    for (std::size_t band = 0; band < bands; ++band) {
+        bandStart_[band + 1] += bandStart_[band];
+        bandFill_[band] = bandStart_[band];
+    }
+    if (!ReserveWork(candidates_, candidates) || !ReserveWork(bandTriangles_, bandStart_[bands]))
+        return false;
+    ForEachInPicture(extents, eye, [&](std::size_t t) {
+        const RowSpan straddled = StraddledRows(extents, t, firstRow, lastRow);
+        if (straddled.first > straddled.last) return;
+        for (std::size_t band = bandOf(straddled.first); band <= bandOf(straddled.last); ++band) {
+            bandTriangles_[bandFill_[band]++] = static_cast<std::uint32_t>(t);
+        }
+    });
     return true;
 }
 
-std::span<const std::int32_t> PixelHits::Find(std::span<const std::int32_t> rowList, std::int32_t py,
-                                              std::int32_t cap) {
-    const TriangleExtents& extents = *extents_;
-    const auto columns = static_cast<std::size_t>(width_);
-    const std::size_t words = (columns + 63) / 64;
-    std::fill_n(hit_.data(), columns, kNoHit);
-    std::fill_n(open_.data(), words, ~std::uint64_t{0});
-    if (columns % 64 != 0) open_[words - 1] = ~std::uint64_t{0} >> (64 - columns % 64);
-    // A column's list fills up when `cap` straddling triangles have been met before one covers it.
-    std::fill_n(wordTests_.data(), words, 0);
-    std::fill_n(counted_.data(), words, false);
-    std::size_t tested = 0;
-    std::size_t openWords = words;
-
-    // The records of the row's triangles lie far apart in a mesh-sized array; they are fetched ahead.
-    constexpr std::size_t kAhead = 12;
-    for (std::size_t entry = 0; entry < std::min(rowList.size(), kAhead); ++entry) {
-        __builtin_prefetch(&extents.OnScreen(eye_, static_cast<std::size_t>(rowList[entry])));
+// Every pixel of the band unwon; a word whose columns could fill their lists counts them from nothing.
+void PixelHits::ClearBand(std::int32_t rows, std::int32_t cap) {
+    const auto count = static_cast<std::size_t>(rows);
+    std::fill_n(hit_.data(), count * columns_, kNoHit);
+    const std::uint64_t lastWordOpen =
+        columns_ % 64 == 0 ? ~std::uint64_t{0} : ~std::uint64_t{0} >> (64 - columns_ % 64);
+    const std::int32_t* const straddlers =
+        straddlers_.data() + static_cast<std::size_t>(bandTop_ - firstRow_) * words_;
+    for (std::size_t k = 0; k < count * words_; ++k) {
+        open_[k] = k % words_ == words_ - 1 ? lastWordOpen : ~std::uint64_t{0};
+        counting_[k] = straddlers[k] >= cap;
+        if (counting_[k]) std::fill_n(straddling_.data() + k * 64, 64, 0);
     }
-    for (std::size_t entry = 0; entry < rowList.size() && openWords > 0; ++entry) {
-        if (entry + kAhead < rowList.size()) {
-            __builtin_prefetch(&extents.OnScreen(eye_, static_cast<std::size_t>(rowList[entry + kAhead])));
-        }
-        const auto number = static_cast<std::size_t>(rowList[entry]);
-        if (!extents.InPicture(eye_, number)) continue;
-        const ScreenTriangle& screen = extents.OnScreen(eye_, number);
+}
+
+void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
+    bandTop_ = top;
+    const std::int32_t bottom = std::min(lastRow_, top + kBandRows - 1);
+    ClearBand(bottom - top + 1, cap);
+    const TriangleExtents& extents = *extents_;
+    const std::size_t band = static_cast<std::size_t>((top - firstRow_) / kBandRows);
+    const std::span<const std::uint32_t> triangles{bandTriangles_.data() + bandStart_[band],
+                                                   bandTriangles_.data() + bandStart_[band + 1]};
+    std::size_t found = 0;
+    // The records of the band's triangles lie apart in a mesh-sized array; they are fetched ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < triangles.size(); ++k) {
+        if (k + kAhead < triangles.size()) __builtin_prefetch(&extents.OnScreen(eye_, triangles[k + kAhead]));
+        const std::size_t t = triangles[k];
+        const ScreenTriangle& screen = extents.OnScreen(eye_, t);
+        const TriangleCorners& corners = screen.corners;
         const ColumnSpan straddled = screen.columns;
         const std::int64_t firstWord = straddled.first >> 6;
         const std::int64_t lastWord = straddled.last >> 6;
-        bool anyOpen = false;
-        for (std::int64_t word = firstWord; word <= lastWord && !anyOpen; ++word) {
-            anyOpen = (open_[static_cast<std::size_t>(word)] &
-                       ColumnMask(word, straddled.first, straddled.last)) != 0;
-        }
-        if (!anyOpen) continue;
-
-        const TriangleCorners& corners = screen.corners;
-        const EdgeCrossings crossings =
-            CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py);
-        const RowCoverage coverage(corners.x, corners.y, py, crossings);
-        bool wonAny = false;
-        for (std::int64_t word = firstWord; word <= lastWord; ++word) {
-            const auto w = static_cast<std::size_t>(word);
-            std::uint64_t& openBits = open_[w];
-            const std::uint64_t straddledOpen = openBits & ColumnMask(word, straddled.first, straddled.last);
-            if (straddledOpen == 0) continue;
-            std::uint64_t won = straddledOpen & coverage.Columns(word);
-            std::uint64_t closed = won;
-            if (!counted_[w] && ++wordTests_[w] >= cap) {
-                CountColumns(w, tested);
-                counted_[w] = true;
+        const RowSpan span = StraddledRows(extents, t, top, bottom);
+        std::optional<EdgeLines> lines;
+        // The bounds of the row lists never grow down the rows: the triangle's rows end at the first that
+        // leaves it out.
+        for (std::int32_t y = span.first; y <= span.last && static_cast<std::int64_t>(t) < rows.Bound(y);
+             ++y) {
+            const auto row = static_cast<std::size_t>(y - top);
+            std::uint64_t* const open = open_.data() + row * words_;
+            bool anyOpen = false;
+            for (std::int64_t word = firstWord; word <= lastWord && !anyOpen; ++word) {
+                anyOpen = (open[word] & ColumnMask(word, straddled.first, straddled.last)) != 0;
             }
-            // A column whose list is full takes no later triangle.
-            for (std::uint64_t bits = counted_[w] ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
-                const int bit = std::countr_zero(bits);
-                if (++straddling_[w * 64 + static_cast<std::size_t>(bit)] == cap) {
-                    closed |= std::uint64_t{1} << bit;
+            if (!anyOpen) continue;
+
+            if (!lines) lines = LinesOf(corners.x, corners.y);
+            const EdgeCrossings crossings = CrossingsOnRow(*lines, corners.x, corners.y, y);
+            const RowCoverage coverage(corners.x, corners.y, y, crossings);
+            const auto hit = static_cast<std::int32_t>(found);
+            std::int32_t* const hits = hit_.data() + row * columns_;
+            bool wonAny = false;
+            for (std::int64_t word = firstWord; word <= lastWord; ++word) {
+                const std::size_t w = row * words_ + static_cast<std::size_t>(word);
+                std::uint64_t& openBits = open[word];
+                const std::uint64_t straddledOpen =
+                    openBits & ColumnMask(word, straddled.first, straddled.last);
+                if (straddledOpen == 0) continue;
+                std::uint64_t won = straddledOpen & coverage.Columns(word);
+                std::uint64_t closed = won;
+                // A column whose list is full takes no later triangle.
+                for (std::uint64_t bits = counting_[w] ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
+                    const int bit = std::countr_zero(bits);
+                    if (++straddling_[w * 64 + static_cast<std::size_t>(bit)] == cap) {
+                        closed |= std::uint64_t{1} << bit;
+                    }
                 }
+                openBits &= ~closed;
+                wonAny = wonAny || won != 0;
+                for (; won != 0; won &= won - 1) hits[word * 64 + std::countr_zero(won)] = hit;
             }
-            openBits &= ~closed;
-            if (closed != 0 && openBits == 0) --openWords;
-            wonAny = wonAny || won != 0;
-            for (; won != 0; won &= won - 1) {
-                hit_[static_cast<std::size_t>(word * 64 + std::countr_zero(won))] =
-                    static_cast<std::int32_t>(entry);
+            if (wonAny) {
+                candidates_[found++] = {shading::EdgeValues(corners, screen.number, y, crossings),
+                                        screen.band, screen.sea};
             }
         }
-        tested_[tested++] = straddled;
-        if (wonAny) {
-            candidates_[entry] = {static_cast<std::int32_t>(number),
-                                  shading::EdgeValues(corners, screen.number, py, crossings)};
-        }
-    }
-    return {hit_.data(), columns};
-}
-
-// The tests before the current one, column by column within the word.
-void PixelHits::CountColumns(std::size_t word, std::size_t tested) {
-    std::int32_t* const counts = straddling_.data() + word * 64;
-    std::fill_n(counts, 64, 0);
-    const auto firstColumn = static_cast<std::int32_t>(word * 64);
-    for (std::size_t k = 0; k < tested; ++k) {
-        const std::int32_t first = std::max(tested_[k].first, firstColumn);
-        const std::int32_t last = std::min(tested_[k].last, firstColumn + 63);
-        for (std::int32_t column = first; column <= last; ++column) ++counts[column - firstColumn];
     }
 }
 

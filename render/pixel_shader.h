@@ -194,8 +194,8 @@ inline ShadedPixel MapHeight(EyeShader& shader, bool lowResolution, float c, std
 }  // namespace shading
 
 // The front face of the scene block has one fixed colour and leaves the state alone.
-inline bool OnFrontFace(const ShadeSettings& settings, const MeshTriangle& triangle) {
-    return triangle.number < 2 * settings.samplesPerSide;
+inline bool OnFrontFace(const ShadeSettings& settings, std::int32_t number) {
+    return number < 2 * settings.samplesPerSide;
 }
 
 inline ShadedPixel ShadeFrontFace(Eye eye, const EyeShader& shader, const ShadeSettings& settings) {
@@ -206,14 +206,14 @@ inline ShadedPixel ShadeFrontFace(Eye eye, const EyeShader& shader, const ShadeS
 }
 
 // Shades pixel px of a triangle off the front face from its edge values on the row.
-inline ShadedPixel ShadeOnRow(Eye eye, EyeShader& shader, const ShadeSettings& settings,
-                              const MeshTriangle& triangle, const ShadeCache& edges, std::int32_t px) {
+inline ShadedPixel ShadeOnRow(Eye eye, EyeShader& shader, const ShadeSettings& settings, std::int16_t band,
+                              const ShadeCache& edges, std::int32_t px) {
     const float c = shading::InterpolateOnRow(edges, px);
     if (settings.viewMode == ViewMode::Anaglyph) {
         return shading::MapAnaglyph(eye, shader, settings.lowResolution, c);
     }
     if (settings.colourScale == kIllumScale) return shading::MapIllum(shader, settings.lowResolution, c);
-    return shading::MapHeight(shader, settings.lowResolution, c, triangle.band);
+    return shading::MapHeight(shader, settings.lowResolution, c, band);
 }
 
 // Shades pixel (px, py) of the covering triangle for one eye, given its corners and their edges'
@@ -222,11 +222,11 @@ inline ShadedPixel ShadeOnRow(Eye eye, EyeShader& shader, const ShadeSettings& s
 inline ShadedPixel ShadePixel(Eye eye, EyeShader& shader, const ShadeSettings& settings,
                               const MeshTriangle& triangle, const TriangleCorners& corners,
                               const EdgeCrossings& crossings, std::int32_t px, std::int32_t py) {
-    if (OnFrontFace(settings, triangle)) return ShadeFrontFace(eye, shader, settings);
+    if (OnFrontFace(settings, triangle.number)) return ShadeFrontFace(eye, shader, settings);
     if (triangle.number != shader.cache.triangle || py != shader.cache.row) {
         shader.cache = shading::EdgeValues(corners, triangle.number, py, crossings);
     }
-    return ShadeOnRow(eye, shader, settings, triangle, shader.cache, px);
+    return ShadeOnRow(eye, shader, settings, triangle.band, shader.cache, px);
 }
 
 // The same, reading the corners from the projected array.

@@ -38,6 +38,38 @@ std::uint64_t LowestBits(std::uint64_t bits, int n) {
 
 bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std::int32_t lastRow,
                      std::int32_t cap) {
+    const std::size_t rows =
+        static_cast<std::size_t>(std::max(std::int64_t{lastRow} - firstRow + 1, std::int64_t{0}));
+    firstRow_ = firstRow;
+    if (!ReserveWork(rows_, rows) || !ReserveWork(straddlers_, rows + 1)) return false;
+
+    // How many triangles straddle each row: each adds one from its first row on and takes it back after
+    // its last.
+    std::int32_t* const straddlers = straddlers_.data();
+    std::fill_n(straddlers, rows + 1, 0);
+    for (std::size_t t = 0; t < extents.Count(); ++t) {
+        const std::int64_t join = std::max(std::int64_t{extents.Top(t)} + 1, std::int64_t{firstRow});
+        const std::int64_t leave = std::int64_t{std::min(extents.Bottom(t), lastRow)} + 1;
+        if (join >= leave) continue;
+        ++straddlers[join - firstRow];
+        --straddlers[leave - firstRow];
+    }
+    std::int32_t most = 0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (r > 0) straddlers[r] += straddlers[r - 1];
+        most = std::max(most, straddlers[r]);
+    }
+    if (most >= cap) return Examine(extents, firstRow, lastRow, cap);
+    // No list fills, so the limit never leaves out a triangle that straddles a row below: every list holds
+    // all the row's straddling triangles.
+    for (std::size_t r = 0; r < rows; ++r) {
+        rows_[r] = {straddlers[r] > 0, static_cast<std::int32_t>(extents.Count())};
+    }
+    return true;
+}
+
+bool RowLists::Examine(const TriangleExtents& extents, std::int32_t firstRow, std::int32_t lastRow,
+                       std::int32_t cap) {
     const std::size_t count = extents.Count();
     const std::size_t rows = static_cast<std::size_t>(static_cast<std::int64_t>(lastRow) - firstRow + 1);
     words_ = (count + 63) / 64;
@@ -45,16 +77,13 @@ bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std:
     if (!ReserveWork(straddling_, words_) || !ReserveWork(occupied_, groups) ||
         !ReserveWork(notAbove_, words_) || !ReserveWork(joinStart_, rows + 1) ||
         !ReserveWork(leaveStart_, rows + 1) || !ReserveWork(joining_, count) ||
-        !ReserveWork(leaving_, count) ||
-        !ReserveWork(list_, std::min<std::size_t>(count, static_cast<std::size_t>(cap)))) {
+        !ReserveWork(leaving_, count)) {
         return false;
     }
     std::fill_n(straddling_.data(), words_, 0);
     std::fill_n(occupied_.data(), groups, 0);
     std::fill_n(joinStart_.data(), rows + 1, 0);
     std::fill_n(leaveStart_.data(), rows + 1, 0);
-    extents_ = &extents;
-    firstRow_ = firstRow;
     cap_ = cap;
     limit_ = static_cast<std::int32_t>(count);
     straddlingCount_ = 0;
@@ -90,6 +119,8 @@ bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std:
         if (leaveRow(t) <= lastRow)
             leaving_[--leaveStart_[static_cast<std::size_t>(leaveRow(t) - firstRow)]] = number;
     }
+    for (std::int32_t y = firstRow; y <= lastRow; ++y)
+        rows_[static_cast<std::size_t>(y - firstRow)] = Next(y);
     return true;
 }
 
@@ -119,50 +150,41 @@ std::int32_t RowLists::HighestNotAboveBelowLimit() const {
 
 RowLists::Row RowLists::Next(std::int32_t y) {
     const auto r = static_cast<std::size_t>(y - firstRow_);
-    left_ = {leaving_.data() + leaveStart_[r], leaving_.data() + leaveStart_[r + 1]};
-    joined_ = {joining_.data() + joinStart_[r], joining_.data() + joinStart_[r + 1]};
-    for (const std::uint32_t triangle : left_) Leave(triangle);
-    for (const std::uint32_t triangle : joined_) Join(triangle);
+    for (std::uint32_t k = leaveStart_[r]; k < leaveStart_[r + 1]; ++k) Leave(leaving_[k]);
+    for (std::uint32_t k = joinStart_[r]; k < joinStart_[r + 1]; ++k) Join(joining_[k]);
 
-    // The list is counted in whole words, and only when the row has the cap's worth of straddling
-    // triangles; a word that reaches the cap is cut at its cap-th triangle.
+    // Below the cap's worth of straddling triangles the list only has to be found not empty. Otherwise it
+    // is counted in whole words, and a word that reaches the cap is cut at its cap-th triangle.
     const bool mayFill = straddlingCount_ >= cap_;
     bool listed = false;
     std::int32_t count = 0;
     std::int32_t lastListed = -1;
-    handed_ = 0;
     if (limit_ > 0) {
         const std::size_t lastWord = static_cast<std::size_t>(limit_ - 1) >> 6;
-        for (std::size_t group = 0; group <= lastWord >> 6 && count < cap_; ++group) {
-            for (std::uint64_t words = occupied_[group]; words != 0 && count < cap_; words &= words - 1) {
+        const auto done = [&] { return count == cap_ || (listed && !mayFill); };
+        for (std::size_t group = 0; group <= lastWord >> 6 && !done(); ++group) {
+            for (std::uint64_t words = occupied_[group]; words != 0 && !done(); words &= words - 1) {
                 const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words));
                 if (word > lastWord) break;
                 std::uint64_t bits = BelowLimit(straddling_[word], word, limit_);
                 listed = listed || bits != 0;
-                if (mayFill) {
-                    const int here = std::popcount(bits);
-                    if (here >= cap_ - count) {
-                        bits = LowestBits(bits, cap_ - count);
-                        lastListed = static_cast<std::int32_t>(word * 64 + 63) - std::countl_zero(bits);
-                        count = cap_;
-                    } else {
-                        count += here;
-                    }
+                if (!mayFill) continue;
+                const int here = std::popcount(bits);
+                if (here >= cap_ - count) {
+                    bits = LowestBits(bits, cap_ - count);
+                    lastListed = static_cast<std::int32_t>(word * 64 + 63) - std::countl_zero(bits);
+                    count = cap_;
+                } else {
+                    count += here;
                 }
-                Hand(word, bits);
             }
         }
     }
     // A full list ends the examination at its last triangle; otherwise everything below the limit was
     // examined and the highest one not entirely above the row bounds the next row.
+    const std::int32_t bound = count == cap_ ? lastListed + 1 : std::max(limit_, 0);
     limit_ = count == cap_ ? lastListed + 1 : HighestNotAboveBelowLimit() + 1;
-    return {listed, {list_.data(), handed_}};
-}
-
-void RowLists::Hand(std::size_t word, std::uint64_t listed) {
-    for (std::uint64_t bits = listed & extents_->InPictureWord(word); bits != 0; bits &= bits - 1) {
-        list_[handed_++] = static_cast<std::int32_t>(word * 64) + std::countr_zero(bits);
-    }
+    return {listed, bound};
 }
 
 }  // namespace vorn

@@ -14,9 +14,9 @@ constexpr std::uint8_t kSkySlot = SlotOfShade(kSkyIndex);
 // One eye's pass over a row: its image row, its hits and its shader.
 class EyePass {
 public:
-    EyePass(Eye eye, std::span<std::uint8_t> image, std::span<const MeshTriangle> triangles,
-            const PixelHits& found, std::span<const std::int32_t> hits)
-        : eye_(eye), image_(image), triangles_(triangles), found_(found), hits_(hits) {}
+    EyePass(Eye eye, std::span<std::uint8_t> image, const PixelHits& found,
+            std::span<const std::int32_t> hits)
+        : eye_(eye), image_(image), found_(found), hits_(hits) {}
 
     // Pixels 0..end - 1 of the row, in order. The shader state and the settings are worked on in local
     // copies: the image is bytes, and a byte store could otherwise change them as far as the compiler knows.
@@ -39,18 +39,17 @@ public:
                 continue;
             }
             const PixelHits::Candidate& winner = found_.Winner(entry);
-            const MeshTriangle& triangle = triangles_[static_cast<std::size_t>(winner.triangle)];
-            if (triangle.sea == 1) {
+            if (winner.sea == 1) {
                 // The anaglyph leaves the sea as sky.
                 if (!anaglyph) pixel = SlotOfShade(kOceanIndex);
                 carry = skyCarry;
                 continue;
             }
             ShadedPixel shaded;
-            if (OnFrontFace(settings, triangle)) {
+            if (OnFrontFace(settings, winner.edges.triangle)) {
                 shaded = ShadeFrontFace(eye_, shader, settings);
             } else {
-                shaded = ShadeOnRow(eye_, shader, settings, triangle, winner.edges, x);
+                shaded = ShadeOnRow(eye_, shader, settings, winner.band, winner.edges, x);
                 lastEdges = &winner.edges;
             }
             pixel = SlotOfShade(shaded.index);
@@ -63,7 +62,6 @@ public:
 private:
     Eye eye_;
     std::span<std::uint8_t> image_;
-    std::span<const MeshTriangle> triangles_;
     const PixelHits& found_;
     std::span<const std::int32_t> hits_;
 };
@@ -142,30 +140,22 @@ Passes PassesOf(ViewMode viewMode) {
 // reaches the images.
 class RowPass {
 public:
-    RowPass(std::int32_t y, std::int32_t width, Passes passes, std::span<const MeshTriangle> triangles,
-            SceneShaders& shaders, const ShadeSettings& shade, const SceneTargets& targets,
-            SceneWorkLists& work)
+    RowPass(std::int32_t y, std::int32_t width, Passes passes, SceneShaders& shaders,
+            const ShadeSettings& shade, const SceneTargets& targets, SceneWorkLists& work)
         : y_(y),
           columns_(static_cast<std::size_t>(width)),
           passes_(passes),
-          triangles_(triangles),
           shaders_(shaders),
           atRowStart_(shaders),
           shade_(shade),
           targets_(targets),
           work_(work) {}
 
-    // Settles the winners of the row's pixels and paints all of them, starting from the image rows (a pixel
-    // can keep what its image held: the anaglyph's sea).
-    void Paint(std::span<const std::int32_t> rowList, std::int32_t pixelCap) {
-        if (passes_.left) {
-            leftHits_ = work_.leftHits.Find(rowList, y_, pixelCap);
-            std::copy_n(targets_.left.Row(y_).begin(), columns_, work_.leftRow.data());
-        }
-        if (passes_.right) {
-            rightHits_ = work_.rightHits.Find(rowList, y_, pixelCap);
-            std::copy_n(targets_.right.Row(y_).begin(), columns_, work_.rightRow.data());
-        }
+    // Paints all the row's pixels, starting from the image rows (a pixel can keep what its image held: the
+    // anaglyph's sea).
+    void Paint() {
+        if (passes_.left) std::copy_n(targets_.left.Row(y_).begin(), columns_, work_.leftRow.data());
+        if (passes_.right) std::copy_n(targets_.right.Row(y_).begin(), columns_, work_.rightRow.data());
         PaintTo(static_cast<std::int32_t>(columns_));
     }
 
@@ -187,12 +177,12 @@ public:
 private:
     void PaintTo(std::int32_t end) {
         if (passes_.left) {
-            EyePass(Eye::Left, work_.leftRow.Span().first(columns_), triangles_, work_.leftHits, leftHits_)
+            EyePass(Eye::Left, work_.leftRow.Span().first(columns_), work_.leftHits, work_.leftHits.Row(y_))
                 .Paint(end, shaders_.left, shade_);
         }
         if (passes_.right) {
-            EyePass(Eye::Right, work_.rightRow.Span().first(columns_), triangles_, work_.rightHits,
-                    rightHits_)
+            EyePass(Eye::Right, work_.rightRow.Span().first(columns_), work_.rightHits,
+                    work_.rightHits.Row(y_))
                 .Paint(end, shaders_.right, shade_);
         }
     }
@@ -200,14 +190,11 @@ private:
     std::int32_t y_;
     std::size_t columns_;
     Passes passes_;
-    std::span<const MeshTriangle> triangles_;
     SceneShaders& shaders_;
     const SceneShaders atRowStart_;
     const ShadeSettings& shade_;
     const SceneTargets& targets_;
     SceneWorkLists& work_;
-    std::span<const std::int32_t> leftHits_;
-    std::span<const std::int32_t> rightHits_;
 };
 
 }  // namespace
@@ -255,11 +242,12 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
     const Rows rows = VerticalExtent(projected, picture.height);
     if (rows.first > rows.last) return TraceOutcome::Finished;
     const Passes passes = PassesOf(settings.viewMode);
-    const std::size_t entries = std::min(triangles.size(), static_cast<std::size_t>(rowCap));
     if (!work.extents.Measure(triangles, projected, picture.width, passes.left, passes.right) ||
         !work.rows.Start(work.extents, rows.first, rows.last, rowCap) ||
-        (passes.left && !work.leftHits.Start(work.extents, Eye::Left, picture.width, entries)) ||
-        (passes.right && !work.rightHits.Start(work.extents, Eye::Right, picture.width, entries)) ||
+        (passes.left &&
+         !work.leftHits.Start(work.extents, Eye::Left, picture.width, rows.first, rows.last)) ||
+        (passes.right &&
+         !work.rightHits.Start(work.extents, Eye::Right, picture.width, rows.first, rows.last)) ||
         !ReserveWork(work.leftRow, static_cast<std::size_t>(picture.width)) ||
         !ReserveWork(work.rightRow, static_cast<std::size_t>(picture.width))) {
         return TraceOutcome::NothingToTrace;
@@ -268,13 +256,18 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
                               settings.lowResolution};
 
     for (std::int32_t y = rows.first; y <= rows.last; ++y) {
-        const RowLists::Row rowList = work.rows.Next(y);
+        // Who wins each pixel is settled a band of rows ahead.
+        if ((y - rows.first) % PixelHits::kBandRows == 0) {
+            if (passes.left) work.leftHits.Find(work.rows, y, pixelCap);
+            if (passes.right) work.rightHits.Find(work.rows, y, pixelCap);
+        }
+        const RowLists::Row rowList = work.rows.Of(y);
         shaders.left.cache.triangle = kNoCachedTriangle;
         shaders.right.cache.triangle = kNoCachedTriangle;
-        RowPass row(y, picture.width, passes, triangles, shaders, shade, targets, work);
+        RowPass row(y, picture.width, passes, shaders, shade, targets, work);
         // The whole row is painted at once; the stop checks and pumps between its pixels then run over it.
         // Nothing a pump does reaches the mesh, the hits or the shaders.
-        if (rowList.listed) row.Paint(rowList.inPicture, pixelCap);
+        if (rowList.listed) row.Paint();
         const std::int32_t checked = rowList.listed ? picture.width : std::min(picture.width, 1);
         for (std::int32_t x = 0; x < checked; ++x) {
             if (observer.StopRequested()) {

@@ -12,10 +12,7 @@ bool TriangleExtents::Measure(std::span<const MeshTriangle> triangles,
     count_ = triangles.size();
     const std::size_t words = (count_ + 63) / 64;
     const bool eyes[2] = {leftEye, rightEye};
-    if (!ReserveWork(top_, count_) || !ReserveWork(bottom_, count_) ||
-        !ReserveWork(inEitherPicture_, words)) {
-        return false;
-    }
+    if (!ReserveWork(top_, count_) || !ReserveWork(bottom_, count_)) return false;
     for (int side = 0; side < 2; ++side) {
         if (eyes[side] && (!ReserveWork(inPicture_[side], words) || !ReserveWork(onScreen_[side], count_))) {
             return false;
@@ -49,7 +46,9 @@ bool TriangleExtents::Measure(std::span<const MeshTriangle> triangles,
             sides |= 1u << side;
             onScreen_[side][t] = {{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)},
                                   {{xa, xb, xc}, {a.y, b.y, c.y}, {a.colour, b.colour, c.colour}},
-                                  triangle.number};
+                                  triangle.number,
+                                  triangle.band,
+                                  triangle.sea};
         }
         return sides;
     };
@@ -65,7 +64,6 @@ bool TriangleExtents::Measure(std::span<const MeshTriangle> triangles,
         for (int side = 0; side < 2; ++side) {
             if (eyes[side]) inPicture_[side][word] = inPicture[side];
         }
-        inEitherPicture_[word] = inPicture[0] | inPicture[1];
     }
     return true;
 }

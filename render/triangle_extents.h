@@ -17,12 +17,14 @@ struct ColumnSpan {
     std::int32_t last = -1;
 };
 
-// A triangle as one eye sees it: the columns it straddles, its corners and its number, side by side so
-// that the renderer reads one record per triangle it tests.
+// A triangle as one eye sees it: the columns it straddles, its corners, and what its shading needs of
+// it, side by side so that the renderer reads one record per triangle it tests.
 struct ScreenTriangle {
     ColumnSpan columns;
     TriangleCorners corners;
     std::int32_t number = 0;
+    std::int16_t band = 0;
+    std::int16_t sea = 0;
 };
 
 // Where each triangle lies on the screen, measured once per rendering in one pass over the mesh: the rows
@@ -44,9 +46,8 @@ public:
     }
     // Only for a triangle in the picture for that eye.
     const ScreenTriangle& OnScreen(Eye eye, std::size_t t) const { return onScreen_[Side(eye)][t]; }
-    // Triangles word * 64 .. word * 64 + 63 in the picture for some eye drawn, triangle word * 64 + k in bit
-    // k.
-    std::uint64_t InPictureWord(std::size_t word) const { return inEitherPicture_[word]; }
+    // Triangles word * 64 .. word * 64 + 63 in the eye's picture, triangle word * 64 + k in bit k.
+    std::uint64_t InPictureWord(Eye eye, std::size_t word) const { return inPicture_[Side(eye)][word]; }
 
 private:
     static int Side(Eye eye) { return eye == Eye::Left ? 0 : 1; }
@@ -55,7 +56,6 @@ private:
     platform::Block<std::int32_t> top_;
     platform::Block<std::int32_t> bottom_;
     platform::Block<std::uint64_t> inPicture_[2];
-    platform::Block<std::uint64_t> inEitherPicture_;
     platform::Block<ScreenTriangle> onScreen_[2];
 };
 
