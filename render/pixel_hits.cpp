@@ -50,9 +50,9 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
     const auto bandRows = static_cast<std::size_t>(kBandRows);
     columns_ = static_cast<std::size_t>(std::max(width, 0));
     words_ = (columns_ + 63) / 64;
-    if (!ReserveWork(straddlers_, (rows + 1) * words_) || !ReserveWork(bandStart_, bands + 1) ||
-        !ReserveWork(bandFill_, bands) || !ReserveWork(hit_, bandRows * columns_) ||
-        !ReserveWork(open_, bandRows * words_) || !ReserveWork(counting_, bandRows * words_) ||
+    if (!ReserveWork(bandStart_, bands + 1) || !ReserveWork(bandFill_, bands) ||
+        !ReserveWork(hit_, bandRows * columns_) || !ReserveWork(open_, bandRows * words_) ||
+        !ReserveWork(wordTests_, bandRows * words_) || !ReserveWork(counted_, bandRows * words_) ||
         !ReserveWork(straddling_, bandRows * words_ * 64)) {
         return false;
     }
@@ -62,11 +62,7 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
     lastRow_ = lastRow;
     const auto bandOf = [&](std::int32_t y) { return static_cast<std::size_t>((y - firstRow) / kBandRows); };
 
-    // Each triangle adds one to its words from its first row on and takes it back after its last; summed
-    // down the rows, that is how many straddle each row and word. Each band counts its triangles, and the
-    // rows they can win pixels on (once each at most).
-    std::int32_t* const straddlers = straddlers_.data();
-    std::fill_n(straddlers, (rows + 1) * words_, 0);
+    // Each band counts its triangles, and the rows they can be tested on (once each at most).
     std::fill_n(bandStart_.data(), bands + 1, 0);
     std::fill_n(bandFill_.data(), bands, 0);
     ForEachInPicture(extents, eye, [&](std::size_t t) {
@@ -78,23 +74,14 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
             bandFill_[band] += static_cast<std::size_t>(std::min(straddled.last, top + kBandRows - 1) -
                                                         std::max(straddled.first, top) + 1);
         }
-        const ColumnSpan columns = extents.OnScreen(eye, t).columns;
-        const auto from = static_cast<std::size_t>(straddled.first - firstRow) * words_;
-        const auto to = static_cast<std::size_t>(straddled.last + 1 - firstRow) * words_;
-        for (auto word = static_cast<std::size_t>(columns.first >> 6);
-             word <= static_cast<std::size_t>(columns.last >> 6); ++word) {
-            ++straddlers[from + word];
-            --straddlers[to + word];
-        }
     });
-    for (std::size_t k = words_; k < rows * words_; ++k) straddlers[k] += straddlers[k - words_];
-    const std::size_t candidates =
-        bands == 0 ? 0 : *std::max_element(bandFill_.data(), bandFill_.data() + bands);
+    const std::size_t tests = bands == 0 ? 0 : *std::max_element(bandFill_.data(), bandFill_.data() + bands);
     for (std::size_t band = 0; band < bands; ++band) {
         bandStart_[band + 1] += bandStart_[band];
         bandFill_[band] = bandStart_[band];
     }
-    if (!ReserveWork(candidates_, candidates) || !ReserveWork(bandTriangles_, bandStart_[bands]))
+    if (!ReserveWork(candidates_, tests) || !ReserveWork(tested_, tests) ||
+        !ReserveWork(bandTriangles_, bandStart_[bands]))
         return false;
     ForEachInPicture(extents, eye, [&](std::size_t t) {
         const RowSpan straddled = StraddledRows(extents, t, firstRow, lastRow);
@@ -106,30 +93,42 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
     return true;
 }
 
-// Every pixel of the band unwon; a word whose columns could fill their lists counts them from nothing.
-void PixelHits::ClearBand(std::int32_t rows, std::int32_t cap) {
+// Every pixel of the band unwon, no test made.
+void PixelHits::ClearBand(std::int32_t rows) {
     const auto count = static_cast<std::size_t>(rows);
     std::fill_n(hit_.data(), count * columns_, kNoHit);
     const std::uint64_t lastWordOpen =
         columns_ % 64 == 0 ? ~std::uint64_t{0} : ~std::uint64_t{0} >> (64 - columns_ % 64);
-    const std::int32_t* const straddlers =
-        straddlers_.data() + static_cast<std::size_t>(bandTop_ - firstRow_) * words_;
     for (std::size_t k = 0; k < count * words_; ++k) {
         open_[k] = k % words_ == words_ - 1 ? lastWordOpen : ~std::uint64_t{0};
-        counting_[k] = straddlers[k] >= cap;
-        if (counting_[k]) std::fill_n(straddling_.data() + k * 64, 64, 0);
+    }
+    std::fill_n(wordTests_.data(), count * words_, 0);
+    std::fill_n(counted_.data(), count * words_, false);
+}
+
+// The band's tests before the current one on the row, column by column within the word.
+void PixelHits::CountColumns(std::size_t row, std::size_t word, std::size_t tested) {
+    std::int32_t* const counts = straddling_.data() + (row * words_ + word) * 64;
+    std::fill_n(counts, 64, 0);
+    const auto firstColumn = static_cast<std::int32_t>(word * 64);
+    for (std::size_t k = 0; k < tested; ++k) {
+        if (tested_[k].row != row) continue;
+        const std::int32_t first = std::max(tested_[k].columns.first, firstColumn);
+        const std::int32_t last = std::min(tested_[k].columns.last, firstColumn + 63);
+        for (std::int32_t column = first; column <= last; ++column) ++counts[column - firstColumn];
     }
 }
 
 void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
     bandTop_ = top;
     const std::int32_t bottom = std::min(lastRow_, top + kBandRows - 1);
-    ClearBand(bottom - top + 1, cap);
+    ClearBand(bottom - top + 1);
     const TriangleExtents& extents = *extents_;
     const std::size_t band = static_cast<std::size_t>((top - firstRow_) / kBandRows);
     const std::span<const std::uint32_t> triangles{bandTriangles_.data() + bandStart_[band],
                                                    bandTriangles_.data() + bandStart_[band + 1]};
     std::size_t found = 0;
+    std::size_t tested = 0;
     // The records of the band's triangles lie apart in a mesh-sized array; they are fetched ahead.
     constexpr std::size_t kAhead = 8;
     for (std::size_t k = 0; k < triangles.size(); ++k) {
@@ -168,8 +167,12 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
                 if (straddledOpen == 0) continue;
                 std::uint64_t won = straddledOpen & coverage.Columns(word);
                 std::uint64_t closed = won;
+                if (!counted_[w] && ++wordTests_[w] >= cap) {
+                    CountColumns(row, static_cast<std::size_t>(word), tested);
+                    counted_[w] = true;
+                }
                 // A column whose list is full takes no later triangle.
-                for (std::uint64_t bits = counting_[w] ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
+                for (std::uint64_t bits = counted_[w] ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
                     const int bit = std::countr_zero(bits);
                     if (++straddling_[w * 64 + static_cast<std::size_t>(bit)] == cap) {
                         closed |= std::uint64_t{1} << bit;
@@ -179,6 +182,7 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
                 wonAny = wonAny || won != 0;
                 for (; won != 0; won &= won - 1) hits[word * 64 + std::countr_zero(won)] = hit;
             }
+            tested_[tested++] = {row, straddled};
             if (wonAny) {
                 candidates_[found++] = {shading::EdgeValues(corners, screen.number, y, crossings),
                                         screen.band, screen.sea};

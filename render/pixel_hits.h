@@ -22,10 +22,14 @@ namespace vorn {
 // worked alone. A triangle that finds every pixel of its columns on a row taken is passed over there, and
 // one that straddles no column of the picture (narrower than a pixel, or outside) is never looked at. A
 // column's list fills up, and the column takes no later triangle, once the cap's worth of straddling
-// triangles was tested there without covering it; columns are counted only within the 64 columns of a row
-// that that many triangles straddle at all. A tested triangle's edge lines are worked out once a band and
-// their crossings once a row; one that wins pixels on a row has its edge values for the shader worked out
-// from them.
+// triangles was tested there without covering it. A tested triangle's edge lines are worked out once a
+// band and their crossings once a row; one that wins pixels on a row has its edge values for the shader
+// worked out from them.
+//
+// Every triangle tested so far on a row straddles an open column only if it was tested there, so an open
+// column's list holds exactly the row's tested triangles that straddle it. Columns are therefore counted
+// one by one only in the 64-column words of a row where that many tests happened; a word starts counting
+// from the row's tests so far.
 class PixelHits {
 public:
     static constexpr std::int32_t kNoHit = -1;
@@ -54,7 +58,14 @@ public:
     const Candidate& Winner(std::int32_t hit) const { return candidates_[static_cast<std::size_t>(hit)]; }
 
 private:
-    void ClearBand(std::int32_t rows, std::int32_t cap);
+    // A test of a triangle on a row of the band.
+    struct Test {
+        std::size_t row = 0;
+        ColumnSpan columns;
+    };
+
+    void ClearBand(std::int32_t rows);
+    void CountColumns(std::size_t row, std::size_t word, std::size_t tested);
 
     const TriangleExtents* extents_ = nullptr;
     Eye eye_ = Eye::Left;
@@ -63,18 +74,17 @@ private:
     std::int32_t firstRow_ = 0;
     std::int32_t lastRow_ = -1;
     std::int32_t bandTop_ = 0;
-    // Per row and word of the rendering: the triangles in the picture that straddle the row and some
-    // column of the word.
-    platform::Block<std::int32_t> straddlers_;
     // Per band: where its triangles start among all bands' triangles, in ascending number.
     platform::Block<std::size_t> bandStart_;
     platform::Block<std::uint32_t> bandTriangles_;
     platform::Block<std::size_t> bandFill_;
     // The band being settled.
-    platform::Block<std::int32_t> hit_;         // per pixel
-    platform::Block<std::uint64_t> open_;       // per row and word: the columns not won yet
-    platform::Block<bool> counting_;            // per row and word: its columns are counted
+    platform::Block<std::int32_t> hit_;        // per pixel
+    platform::Block<std::uint64_t> open_;      // per row and word: the columns not won yet
+    platform::Block<std::int32_t> wordTests_;  // per row and word: tests there, until its columns are counted
+    platform::Block<bool> counted_;            // per row and word: its columns are counted
     platform::Block<std::int32_t> straddling_;  // per pixel of a counted word: straddling triangles tested
+    platform::Block<Test> tested_;              // the band's tests, in order
     platform::Block<Candidate> candidates_;     // one per triangle and row it won pixels on
 };
 
