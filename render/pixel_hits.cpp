@@ -11,11 +11,23 @@ namespace vorn {
 
 namespace {
 
-// The bits of columns first..last within one word of a column set.
-std::uint64_t ColumnMask(std::int64_t word, std::int64_t first, std::int64_t last) {
-    const std::int64_t low = std::max(first - word * 64, std::int64_t{0});
-    const std::int64_t high = std::min(last - word * 64, std::int64_t{63});
-    return (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
+// A span of columns as words of a column set: the bits it has in its first and last word, and whole words
+// between.
+struct SpanWords {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::uint64_t firstBits = 0;
+    std::uint64_t lastBits = 0;
+
+    std::uint64_t Bits(std::size_t word) const {
+        return (word == first ? firstBits : ~std::uint64_t{0}) &
+               (word == last ? lastBits : ~std::uint64_t{0});
+    }
+};
+
+SpanWords WordsOf(ColumnSpan columns) {
+    return {static_cast<std::size_t>(columns.first >> 6), static_cast<std::size_t>(columns.last >> 6),
+            ~std::uint64_t{0} << (columns.first & 63), ~std::uint64_t{0} >> (63 - (columns.last & 63))};
 }
 
 // The rows a triangle straddles (top < y <= bottom) within first..last; none for one that faces away.
@@ -137,8 +149,7 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
         const ScreenTriangle& screen = extents.OnScreen(eye_, t);
         const TriangleCorners& corners = screen.corners;
         const ColumnSpan straddled = screen.columns;
-        const std::int64_t firstWord = straddled.first >> 6;
-        const std::int64_t lastWord = straddled.last >> 6;
+        const SpanWords words = WordsOf(straddled);
         const RowSpan span = StraddledRows(extents, t, top, bottom);
         std::optional<EdgeLines> lines;
         // The bounds of the row lists never grow down the rows: the triangle's rows end at the first that
@@ -148,8 +159,8 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
             const auto row = static_cast<std::size_t>(y - top);
             std::uint64_t* const open = open_.data() + row * words_;
             bool anyOpen = false;
-            for (std::int64_t word = firstWord; word <= lastWord && !anyOpen; ++word) {
-                anyOpen = (open[word] & ColumnMask(word, straddled.first, straddled.last)) != 0;
+            for (std::size_t word = words.first; word <= words.last && !anyOpen; ++word) {
+                anyOpen = (open[word] & words.Bits(word)) != 0;
             }
             if (!anyOpen) continue;
 
@@ -159,16 +170,15 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
             const auto hit = static_cast<std::int32_t>(found);
             std::int32_t* const hits = hit_.data() + row * columns_;
             bool wonAny = false;
-            for (std::int64_t word = firstWord; word <= lastWord; ++word) {
-                const std::size_t w = row * words_ + static_cast<std::size_t>(word);
+            for (std::size_t word = words.first; word <= words.last; ++word) {
+                const std::size_t w = row * words_ + word;
                 std::uint64_t& openBits = open[word];
-                const std::uint64_t straddledOpen =
-                    openBits & ColumnMask(word, straddled.first, straddled.last);
+                const std::uint64_t straddledOpen = openBits & words.Bits(word);
                 if (straddledOpen == 0) continue;
-                std::uint64_t won = straddledOpen & coverage.Columns(word);
+                std::uint64_t won = straddledOpen & coverage.Columns(static_cast<std::int64_t>(word));
                 std::uint64_t closed = won;
                 if (!counted_[w] && ++wordTests_[w] >= cap) {
-                    CountColumns(row, static_cast<std::size_t>(word), tested);
+                    CountColumns(row, word, tested);
                     counted_[w] = true;
                 }
                 // A column whose list is full takes no later triangle.
@@ -180,7 +190,8 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
                 }
                 openBits &= ~closed;
                 wonAny = wonAny || won != 0;
-                for (; won != 0; won &= won - 1) hits[word * 64 + std::countr_zero(won)] = hit;
+                for (; won != 0; won &= won - 1)
+                    hits[word * 64 + static_cast<std::size_t>(std::countr_zero(won))] = hit;
             }
             tested_[tested++] = {row, straddled};
             if (wonAny) {
