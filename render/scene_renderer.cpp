@@ -215,12 +215,12 @@ bool SceneMeshUsable(const SceneMesh& mesh) {
         mesh.projectedCentre.size() < vertices) {
         return false;
     }
-    for (std::size_t t = 0; t < triangles; ++t) {
-        for (const std::uint16_t vertex : mesh.triangles[t].vertex) {
-            if (vertex >= vertices) return false;
-        }
+    // The highest vertex number, found without stopping early: the loop then runs many triangles a step.
+    std::uint16_t highest = 0;
+    for (const MeshTriangle& triangle : mesh.triangles.Span().first(triangles)) {
+        highest = std::max({highest, triangle.vertex[0], triangle.vertex[1], triangle.vertex[2]});
     }
-    return true;
+    return highest < vertices;
 }
 
 TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,

@@ -194,6 +194,26 @@ TEST_P(SceneRendererTest, NoMeshLeavesTheSky) {
     EXPECT_TRUE(rendering.log.empty());
 }
 
+TEST_P(SceneRendererTest, AVertexNumberOutsideTheMeshLeavesTheSky) {
+    constexpr std::uint16_t kVertices = HandMesh::kSide * HandMesh::kSide;
+    const struct {
+        std::uint16_t vertex;
+        TraceOutcome outcome;
+    } cases[] = {{kVertices - 1, TraceOutcome::Finished},
+                 {kVertices, TraceOutcome::NothingToTrace},
+                 {65535, TraceOutcome::NothingToTrace}};
+    for (const auto& c : cases) {
+        HandMesh mesh;
+        mesh.Place(20, {{10, 10, 127}, {30, 10, 127}, {30, 12, 127}});
+        // A triangle that faces away is checked as well.
+        mesh.Renumber(40, 2, c.vertex);
+        const Rendering rendering = Render(mesh);
+        EXPECT_EQ(rendering.outcome, c.outcome) << c.vertex;
+        EXPECT_EQ(RowIsSky(rendering.picture.window, 11), c.outcome == TraceOutcome::NothingToTrace)
+            << c.vertex;
+    }
+}
+
 TEST_P(SceneRendererTest, PumpsEvery32PixelsAndReportsEachRow) {
     HandMesh mesh;
     mesh.Place(20, {{10, 10, 127}, {30, 10, 127}, {30, 12, 127}});

@@ -60,6 +60,11 @@ public:
         }
     }
 
+    // Points a corner at any vertex number, even one outside the mesh.
+    void Renumber(std::int32_t t, int k, std::uint16_t vertex) {
+        mesh_.triangles[static_cast<std::size_t>(t)].vertex[k] = vertex;
+    }
+
     const SceneMesh& Mesh() const { return mesh_; }
 
 private:
