@@ -136,8 +136,8 @@ Passes PassesOf(ViewMode viewMode) {
     return {viewMode != ViewMode::RightEye, viewMode == ViewMode::Anaglyph || viewMode == ViewMode::RightEye};
 }
 
-// One row for the eyes drawn: who wins each pixel, the row painted into the work rows, and what of it
-// reaches the images.
+// One row for the eyes drawn: the row painted from its hits into the work rows, and what of it reaches the
+// images.
 class RowPass {
 public:
     RowPass(std::int32_t y, std::int32_t width, Passes passes, SceneShaders& shaders,
