@@ -72,7 +72,10 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
     eye_ = eye;
     firstRow_ = firstRow;
     lastRow_ = lastRow;
-    const auto bandOf = [&](std::int32_t y) { return static_cast<std::size_t>((y - firstRow) / kBandRows); };
+    // Rows here are never above the first.
+    const auto bandOf = [&](std::int32_t y) {
+        return static_cast<std::size_t>(y - firstRow) / static_cast<std::size_t>(kBandRows);
+    };
 
     // Each band counts its triangles, and the rows they can be tested on (once each at most).
     std::fill_n(bandStart_.data(), bands + 1, 0);
