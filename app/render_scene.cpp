@@ -18,6 +18,8 @@ public:
     WindowObserver(Program& program, std::int32_t width) : program_(program), width_(width) {}
 
     bool StopRequested() override { return program_.flags.rayTraceStop; }
+    // Stop Operation sets the flag only while messages are dispatched, never between two pumps.
+    std::int32_t PixelsBeforeStop(std::int32_t pixels) override { return StopRequested() ? 0 : pixels; }
     void Pump() override { PumpMessages(program_); }
     // The host decides how often the window is actually redrawn.
     void RowFinished(std::int32_t y) override { program_.window.ShowDrawing({0, y, width_, y + 1}); }

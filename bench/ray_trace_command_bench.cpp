@@ -44,6 +44,7 @@ public:
 class IdleObserver final : public RenderObserver {
 public:
     bool StopRequested() override { return false; }
+    std::int32_t PixelsBeforeStop(std::int32_t pixels) override { return pixels; }
     void Pump() override {}
     void RowFinished(std::int32_t) override {}
 };

@@ -23,6 +23,7 @@ constexpr std::int32_t kHeight = 480;
 class IdleObserver final : public RenderObserver {
 public:
     bool StopRequested() override { return stop_; }
+    std::int32_t PixelsBeforeStop(std::int32_t pixels) override { return stop_ ? 0 : pixels; }
     void Pump() override {}
     void RowFinished(std::int32_t) override {}
 

@@ -1,6 +1,7 @@
 #include "render/scene_renderer.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "render/work_memory.h"
@@ -197,6 +198,20 @@ private:
     SceneWorkLists& work_;
 };
 
+// Asks about pixels 0..count - 1 of a row, pumping after pixels 0, 32, 64, ...; the pixel a stop comes
+// before, if one does.
+std::optional<std::int32_t> AskBeforePixels(RenderObserver& observer, std::int32_t count) {
+    for (std::int32_t x = 0; x < count;) {
+        // The run ends with the next pixel a pump follows.
+        const std::int32_t end = std::min((x + 31) / 32 * 32 + 1, count);
+        const std::int32_t passed = observer.PixelsBeforeStop(end - x);
+        if (passed < end - x) return x + passed;
+        x = end;
+        if ((x - 1) % 32 == 0) observer.Pump();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void FillSceneSky(const SceneTargets& targets, std::int32_t width, std::int32_t height) {
@@ -269,12 +284,9 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
         // Nothing a pump does reaches the mesh, the hits or the shaders.
         if (rowList.listed) row.Paint();
         const std::int32_t checked = rowList.listed ? picture.width : std::min(picture.width, 1);
-        for (std::int32_t x = 0; x < checked; ++x) {
-            if (observer.StopRequested()) {
-                row.StopAt(x);
-                return TraceOutcome::Stopped;
-            }
-            if (x % 32 == 0) observer.Pump();
+        if (const std::optional<std::int32_t> stop = AskBeforePixels(observer, checked)) {
+            row.StopAt(*stop);
+            return TraceOutcome::Stopped;
         }
         if (rowList.listed) row.Keep(picture.width);
         OutputRow(settings.viewMode, targets, y, picture.width);

@@ -48,6 +48,15 @@ constexpr ListCaps DefaultListCaps(std::int32_t samplesPerSide) {
 class RenderObserver {
 public:
     virtual bool StopRequested() = 0;
+    // The renderer asks about the pixels between two pumps in one go: how many of the next `pixels` pass
+    // StopRequested before the first that does not. An observer whose answer changes only while messages
+    // are dispatched can answer for them all at once.
+    virtual std::int32_t PixelsBeforeStop(std::int32_t pixels) {
+        for (std::int32_t passed = 0; passed < pixels; ++passed) {
+            if (StopRequested()) return passed;
+        }
+        return pixels;
+    }
     virtual void Pump() = 0;
     virtual void RowFinished(std::int32_t y) = 0;
 
