@@ -23,6 +23,16 @@ struct SpanWords {
         return (word == first ? firstBits : ~std::uint64_t{0}) &
                (word == last ? lastBits : ~std::uint64_t{0});
     }
+
+    // Whether a row's column set has any of the span's columns. Most triangles are narrow enough to lie
+    // in one word.
+    bool AnyIn(const std::uint64_t* set) const {
+        if (first == last) return (set[first] & firstBits & lastBits) != 0;
+        for (std::size_t word = first; word <= last; ++word) {
+            if ((set[word] & Bits(word)) != 0) return true;
+        }
+        return false;
+    }
 };
 
 SpanWords WordsOf(ColumnSpan columns) {
@@ -153,19 +163,15 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
         const TriangleCorners& corners = screen.corners;
         const ColumnSpan straddled = screen.columns;
         const SpanWords words = WordsOf(straddled);
-        const RowSpan span = StraddledRows(extents, t, top, bottom);
+        RowSpan span = StraddledRows(extents, t, top, bottom);
+        // The bounds of the row lists never grow down the rows: the triangle's rows end before the first
+        // that leaves it out.
+        while (span.last >= span.first && static_cast<std::int64_t>(t) >= rows.Bound(span.last)) --span.last;
         std::optional<EdgeLines> lines;
-        // The bounds of the row lists never grow down the rows: the triangle's rows end at the first that
-        // leaves it out.
-        for (std::int32_t y = span.first; y <= span.last && static_cast<std::int64_t>(t) < rows.Bound(y);
-             ++y) {
+        for (std::int32_t y = span.first; y <= span.last; ++y) {
             const auto row = static_cast<std::size_t>(y - top);
             std::uint64_t* const open = open_.data() + row * words_;
-            bool anyOpen = false;
-            for (std::size_t word = words.first; word <= words.last && !anyOpen; ++word) {
-                anyOpen = (open[word] & words.Bits(word)) != 0;
-            }
-            if (!anyOpen) continue;
+            if (!words.AnyIn(open)) continue;
 
             if (!lines) lines = LinesOf(corners.x, corners.y);
             const EdgeCrossings crossings = CrossingsOnRow(*lines, corners.x, corners.y, y);
