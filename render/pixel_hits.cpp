@@ -40,28 +40,6 @@ SpanWords WordsOf(ColumnSpan columns) {
             ~std::uint64_t{0} << (columns.first & 63), ~std::uint64_t{0} >> (63 - (columns.last & 63))};
 }
 
-// The rows a triangle straddles (top < y <= bottom) within first..last; none for one that faces away.
-struct RowSpan {
-    std::int32_t first = 0;
-    std::int32_t last = -1;
-};
-
-RowSpan StraddledRows(const TriangleExtents& extents, std::size_t t, std::int32_t first, std::int32_t last) {
-    return {static_cast<std::int32_t>(std::max(std::int64_t{extents.Top(t)} + 1, std::int64_t{first})),
-            std::min(extents.Bottom(t), last)};
-}
-
-// Calls `visit(t)` for every triangle in the eye's picture, in ascending number.
-template <class Visit>
-void ForEachInPicture(const TriangleExtents& extents, Eye eye, Visit visit) {
-    const std::size_t words = (extents.Count() + 63) / 64;
-    for (std::size_t word = 0; word < words; ++word) {
-        for (std::uint64_t bits = extents.InPictureWord(eye, word); bits != 0; bits &= bits - 1) {
-            visit(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-        }
-    }
-}
-
 }  // namespace
 
 bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t width, std::int32_t firstRow,
@@ -90,16 +68,16 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
     // Each band counts its triangles, and the rows they can be tested on (once each at most).
     std::fill_n(bandStart_.data(), bands + 1, 0);
     std::fill_n(bandFill_.data(), bands, 0);
-    ForEachInPicture(extents, eye, [&](std::size_t t) {
-        const RowSpan straddled = StraddledRows(extents, t, firstRow, lastRow);
-        if (straddled.first > straddled.last) return;
+    const std::span<const PictureTriangle> inPicture = extents.InPicture(eye);
+    for (const PictureTriangle& straddler : inPicture) {
+        const RowSpan straddled = straddler.rows;
         for (std::size_t band = bandOf(straddled.first); band <= bandOf(straddled.last); ++band) {
             const auto top = static_cast<std::int32_t>(band) * kBandRows + firstRow;
             ++bandStart_[band + 1];
             bandFill_[band] += static_cast<std::size_t>(std::min(straddled.last, top + kBandRows - 1) -
                                                         std::max(straddled.first, top) + 1);
         }
-    });
+    }
     const std::size_t tests = bands == 0 ? 0 : *std::max_element(bandFill_.data(), bandFill_.data() + bands);
     for (std::size_t band = 0; band < bands; ++band) {
         bandStart_[band + 1] += bandStart_[band];
@@ -108,13 +86,11 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
     if (!ReserveWork(candidates_, tests) || !ReserveWork(tested_, tests) ||
         !ReserveWork(bandTriangles_, bandStart_[bands]))
         return false;
-    ForEachInPicture(extents, eye, [&](std::size_t t) {
-        const RowSpan straddled = StraddledRows(extents, t, firstRow, lastRow);
-        if (straddled.first > straddled.last) return;
-        for (std::size_t band = bandOf(straddled.first); band <= bandOf(straddled.last); ++band) {
-            bandTriangles_[bandFill_[band]++] = static_cast<std::uint32_t>(t);
+    for (const PictureTriangle& straddler : inPicture) {
+        for (std::size_t band = bandOf(straddler.rows.first); band <= bandOf(straddler.rows.last); ++band) {
+            bandTriangles_[bandFill_[band]++] = straddler;
         }
-    });
+    }
     return true;
 }
 
@@ -150,20 +126,21 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
     ClearBand(bottom - top + 1);
     const TriangleExtents& extents = *extents_;
     const std::size_t band = static_cast<std::size_t>((top - firstRow_) / kBandRows);
-    const std::span<const std::uint32_t> triangles{bandTriangles_.data() + bandStart_[band],
-                                                   bandTriangles_.data() + bandStart_[band + 1]};
+    const std::span<const PictureTriangle> triangles{bandTriangles_.data() + bandStart_[band],
+                                                     bandTriangles_.data() + bandStart_[band + 1]};
     std::size_t found = 0;
     std::size_t tested = 0;
     // The records of the band's triangles lie apart in a mesh-sized array; they are fetched ahead.
     constexpr std::size_t kAhead = 8;
     for (std::size_t k = 0; k < triangles.size(); ++k) {
-        if (k + kAhead < triangles.size()) __builtin_prefetch(&extents.OnScreen(eye_, triangles[k + kAhead]));
-        const std::size_t t = triangles[k];
+        if (k + kAhead < triangles.size())
+            __builtin_prefetch(&extents.OnScreen(eye_, triangles[k + kAhead].triangle));
+        const std::size_t t = triangles[k].triangle;
         const ScreenTriangle& screen = extents.OnScreen(eye_, t);
         const TriangleCorners& corners = screen.corners;
         const ColumnSpan straddled = screen.columns;
         const SpanWords words = WordsOf(straddled);
-        RowSpan span = StraddledRows(extents, t, top, bottom);
+        RowSpan span{std::max(triangles[k].rows.first, top), std::min(triangles[k].rows.last, bottom)};
         // The bounds of the row lists never grow down the rows: the triangle's rows end before the first
         // that leaves it out.
         while (span.last >= span.first && static_cast<std::int64_t>(t) >= rows.Bound(span.last)) --span.last;

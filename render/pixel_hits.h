@@ -76,7 +76,7 @@ private:
     std::int32_t bandTop_ = 0;
     // Per band: where its triangles start among all bands' triangles, in ascending number.
     platform::Block<std::size_t> bandStart_;
-    platform::Block<std::uint32_t> bandTriangles_;
+    platform::Block<PictureTriangle> bandTriangles_;
     platform::Block<std::size_t> bandFill_;
     // The band being settled.
     platform::Block<std::int32_t> hit_;        // per pixel

@@ -41,29 +41,15 @@ bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std:
     const std::size_t rows =
         static_cast<std::size_t>(std::max(std::int64_t{lastRow} - firstRow + 1, std::int64_t{0}));
     firstRow_ = firstRow;
-    if (!ReserveWork(rows_, rows) || !ReserveWork(straddlers_, rows + 1)) return false;
-
-    // How many triangles straddle each row: each adds one from its first row on and takes it back after
-    // its last.
-    std::int32_t* const straddlers = straddlers_.data();
-    std::fill_n(straddlers, rows + 1, 0);
-    for (std::size_t t = 0; t < extents.Count(); ++t) {
-        const std::int64_t join = std::max(std::int64_t{extents.Top(t)} + 1, std::int64_t{firstRow});
-        const std::int64_t leave = std::int64_t{std::min(extents.Bottom(t), lastRow)} + 1;
-        if (join >= leave) continue;
-        ++straddlers[join - firstRow];
-        --straddlers[leave - firstRow];
-    }
+    if (!ReserveWork(rows_, rows)) return false;
     std::int32_t most = 0;
-    for (std::size_t r = 0; r < rows; ++r) {
-        if (r > 0) straddlers[r] += straddlers[r - 1];
-        most = std::max(most, straddlers[r]);
-    }
+    for (std::int32_t y = firstRow; y <= lastRow; ++y) most = std::max(most, extents.Straddling(y));
     if (most >= cap) return Examine(extents, firstRow, lastRow, cap);
     // No list fills, so the limit never leaves out a triangle that straddles a row below: every list holds
     // all the row's straddling triangles.
-    for (std::size_t r = 0; r < rows; ++r) {
-        rows_[r] = {straddlers[r] > 0, static_cast<std::int32_t>(extents.Count())};
+    for (std::int32_t y = firstRow; y <= lastRow; ++y) {
+        rows_[static_cast<std::size_t>(y - firstRow)] = {extents.Straddling(y) > 0,
+                                                         static_cast<std::int32_t>(extents.Count())};
     }
     return true;
 }

@@ -55,7 +55,6 @@ private:
     platform::Block<std::uint32_t> joining_;
     platform::Block<std::uint32_t> leaveStart_;
     platform::Block<std::uint32_t> leaving_;
-    platform::Block<std::int32_t> straddlers_;  // per row
     platform::Block<Row> rows_;
 };
 

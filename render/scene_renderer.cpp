@@ -221,27 +221,18 @@ void FillSceneSky(const SceneTargets& targets, std::int32_t width, std::int32_t 
     targets.window.FillRect({0, 0, width, height}, kSkySlot);
 }
 
-bool SceneMeshUsable(const SceneMesh& mesh) {
+bool SceneMeshComplete(const SceneMesh& mesh) {
     const std::int32_t n = mesh.run.samplesPerSide;
     if (n < 2 || n > 256) return false;
     const auto vertices = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-    const auto triangles = static_cast<std::size_t>(mesh.TriangleCount());
-    if (mesh.triangles.size() < triangles || mesh.projected.size() < vertices ||
-        mesh.projectedCentre.size() < vertices) {
-        return false;
-    }
-    // The highest vertex number, found without stopping early: the loop then runs many triangles a step.
-    std::uint16_t highest = 0;
-    for (const MeshTriangle& triangle : mesh.triangles.Span().first(triangles)) {
-        highest = std::max({highest, triangle.vertex[0], triangle.vertex[1], triangle.vertex[2]});
-    }
-    return highest < vertices;
+    return mesh.triangles.size() >= static_cast<std::size_t>(mesh.TriangleCount()) &&
+           mesh.projected.size() >= vertices && mesh.projectedCentre.size() >= vertices;
 }
 
 TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
                         const SceneTargets& targets, RenderObserver& observer, SceneWorkLists& work,
                         std::optional<ListCaps> caps) {
-    if (!SceneMeshUsable(mesh)) return TraceOutcome::NothingToTrace;
+    if (!SceneMeshComplete(mesh)) return TraceOutcome::NothingToTrace;
     const std::int32_t n = mesh.run.samplesPerSide;
     const ListCaps limits = caps.value_or(DefaultListCaps(n));
     const std::int32_t rowCap = std::max(limits.rowList, 1);
@@ -255,10 +246,13 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
         mesh.triangles.Span().first(static_cast<std::size_t>(mesh.TriangleCount()));
 
     const Rows rows = VerticalExtent(projected, picture.height);
-    if (rows.first > rows.last) return TraceOutcome::Finished;
     const Passes passes = PassesOf(settings.viewMode);
-    if (!work.extents.Measure(triangles, projected, picture.width, passes.left, passes.right) ||
-        !work.rows.Start(work.extents, rows.first, rows.last, rowCap) ||
+    if (!work.extents.Measure(triangles, projected, picture.width, rows.first, rows.last, passes.left,
+                              passes.right)) {
+        return TraceOutcome::NothingToTrace;
+    }
+    if (rows.first > rows.last) return TraceOutcome::Finished;
+    if (!work.rows.Start(work.extents, rows.first, rows.last, rowCap) ||
         (passes.left &&
          !work.leftHits.Start(work.extents, Eye::Left, picture.width, rows.first, rows.last)) ||
         (passes.right &&

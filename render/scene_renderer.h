@@ -84,9 +84,9 @@ struct SceneWorkLists {
 // The sky everywhere: both images whole, the strip's W x 4 and the window's W x H.
 void FillSceneSky(const SceneTargets& targets, std::int32_t width, std::int32_t height);
 
-// Whether the mesh can be rendered: N in 2..256 and every block the renderer reads complete, with every
-// vertex number inside the mesh.
-bool SceneMeshUsable(const SceneMesh& mesh);
+// Whether the mesh has N in 2..256 and every block the renderer reads complete. (Its vertex numbers are
+// checked as its triangles are measured: one outside the mesh leaves the picture as it was.)
+bool SceneMeshComplete(const SceneMesh& mesh);
 
 // Paints the mesh row by row from the top of the scene: each pixel shows the lowest-numbered triangle that
 // covers it, shaded for its eye, or the sky. Works on targets that FillSceneSky cleared, reads the projected

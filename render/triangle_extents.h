@@ -17,6 +17,12 @@ struct ColumnSpan {
     std::int32_t last = -1;
 };
 
+// The rows a triangle straddles (top corner < y <= bottom corner), within the rows rendered.
+struct RowSpan {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+};
+
 // A triangle as one eye sees it: the columns it straddles, its corners, and what its shading needs of
 // it, side by side so that the renderer reads one record per triangle it tests.
 struct ScreenTriangle {
@@ -27,35 +33,52 @@ struct ScreenTriangle {
     std::int16_t sea = 0;
 };
 
+// A triangle that can win pixels of an eye's picture: it straddles some of its columns and rows.
+struct PictureTriangle {
+    std::uint32_t triangle = 0;
+    RowSpan rows;
+};
+
 // Where each triangle lies on the screen, measured once per rendering in one pass over the mesh: the rows
-// from its top to its bottom corner (none for a triangle that faces away), and for each eye drawn the
-// columns it straddles within the picture. A triangle that straddles no column of the picture for any eye
-// drawn can win no pixel.
+// from its top to its bottom corner (none for a triangle that faces away), how many triangles straddle
+// each row rendered, and for each eye drawn the triangles that straddle a column and a row of its picture,
+// with the columns and rows. The others can win no pixel.
 class TriangleExtents {
 public:
-    // False when the memory cannot be had.
+    // Measures against rows firstRow..lastRow of a picture `width` columns wide. False when a triangle has
+    // a vertex number outside `projected` or the memory cannot be had.
     bool Measure(std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
-                 std::int32_t width, bool leftEye, bool rightEye);
+                 std::int32_t width, std::int32_t firstRow, std::int32_t lastRow, bool leftEye,
+                 bool rightEye);
 
     std::size_t Count() const { return count_; }
     // A triangle that faces away has its top below its bottom.
     std::int32_t Top(std::size_t t) const { return top_[t]; }
     std::int32_t Bottom(std::size_t t) const { return bottom_[t]; }
-    bool InPicture(Eye eye, std::size_t t) const {
-        return (inPicture_[Side(eye)][t >> 6] >> (t & 63) & 1) != 0;
+    // For rows firstRow..lastRow.
+    std::int32_t Straddling(std::int32_t y) const {
+        return straddling_[static_cast<std::size_t>(y - firstRow_)];
+    }
+    // In ascending number.
+    std::span<const PictureTriangle> InPicture(Eye eye) const {
+        return {inPicture_[Side(eye)].data(), inPictureCount_[Side(eye)]};
     }
     // Only for a triangle in the picture for that eye.
     const ScreenTriangle& OnScreen(Eye eye, std::size_t t) const { return onScreen_[Side(eye)][t]; }
-    // Triangles word * 64 .. word * 64 + 63 in the eye's picture, triangle word * 64 + k in bit k.
-    std::uint64_t InPictureWord(Eye eye, std::size_t word) const { return inPicture_[Side(eye)][word]; }
 
 private:
     static int Side(Eye eye) { return eye == Eye::Left ? 0 : 1; }
+    template <bool Left, bool Right>
+    bool MeasureEyes(std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
+                     std::int32_t width, std::int32_t lastRow);
 
     std::size_t count_ = 0;
+    std::int32_t firstRow_ = 0;
     platform::Block<std::int32_t> top_;
     platform::Block<std::int32_t> bottom_;
-    platform::Block<std::uint64_t> inPicture_[2];
+    platform::Block<std::int32_t> straddling_;
+    platform::Block<PictureTriangle> inPicture_[2];
+    std::size_t inPictureCount_[2] = {0, 0};
     platform::Block<ScreenTriangle> onScreen_[2];
 };
 

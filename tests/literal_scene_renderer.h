@@ -179,12 +179,22 @@ inline std::uint8_t Slot(std::int32_t index) {
     return static_cast<std::uint8_t>(static_cast<std::uint32_t>(index) + 10u);
 }
 
+// The mesh lock: a complete mesh whose every vertex number lies inside it.
+inline bool MeshUsable(const SceneMesh& mesh) {
+    if (!SceneMeshComplete(mesh)) return false;
+    const auto vertices = static_cast<std::size_t>(mesh.run.samplesPerSide * mesh.run.samplesPerSide);
+    const auto triangles = mesh.triangles.Span().first(static_cast<std::size_t>(mesh.TriangleCount()));
+    return std::all_of(triangles.begin(), triangles.end(), [&](const MeshTriangle& triangle) {
+        return std::max({triangle.vertex[0], triangle.vertex[1], triangle.vertex[2]}) < vertices;
+    });
+}
+
 // RenderScene from the locks on; the images are already filled with the sky.
 inline TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
                                const SceneTargets& targets, RenderObserver& observer,
                                std::optional<ListCaps> caps = std::nullopt) {
     // 4. The locks.
-    if (!SceneMeshUsable(mesh)) return TraceOutcome::NothingToTrace;
+    if (!MeshUsable(mesh)) return TraceOutcome::NothingToTrace;
     const std::int32_t n = mesh.run.samplesPerSide;
     const std::int32_t rowCap = std::max(caps.value_or(DefaultListCaps(n)).rowList, 1);
     const std::int32_t pixelCap = std::max(caps.value_or(DefaultListCaps(n)).pixelList, 1);
