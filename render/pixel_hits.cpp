@@ -50,9 +50,9 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
     const auto bandRows = static_cast<std::size_t>(kBandRows);
     columns_ = static_cast<std::size_t>(std::max(width, 0));
     words_ = (columns_ + 63) / 64;
-    if (!ReserveWork(bandStart_, bands + 1) || !ReserveWork(bandFill_, bands) ||
-        !ReserveWork(hit_, bandRows * columns_) || !ReserveWork(open_, bandRows * words_) ||
-        !ReserveWork(wordTests_, bandRows * words_) || !ReserveWork(counted_, bandRows * words_) ||
+    if (!ReserveWork(bandStart_, bands + 1) || !ReserveWork(bandFill_, bands + 1) ||
+        !ReserveWork(rowTriangles_, rows + 1) || !ReserveWork(hit_, bandRows * columns_) ||
+        !ReserveWork(open_, bandRows * words_) || !ReserveWork(wordTests_, bandRows * words_) ||
         !ReserveWork(straddling_, bandRows * words_ * 64)) {
         return false;
     }
@@ -65,30 +65,41 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
         return static_cast<std::size_t>(y - firstRow) / static_cast<std::size_t>(kBandRows);
     };
 
-    // Each band counts its triangles, and the rows they can be tested on (once each at most).
-    std::fill_n(bandStart_.data(), bands + 1, 0);
-    std::fill_n(bandFill_.data(), bands, 0);
+    // How many triangles each band and each row has: every triangle adds one from its first on and takes
+    // it back after its last.
+    std::fill_n(bandFill_.data(), bands + 1, 0);
+    std::fill_n(rowTriangles_.data(), rows + 1, 0);
     const std::span<const PictureTriangle> inPicture = extents.InPicture(eye);
     for (const PictureTriangle& straddler : inPicture) {
-        const RowSpan straddled = straddler.rows;
-        for (std::size_t band = bandOf(straddled.first); band <= bandOf(straddled.last); ++band) {
-            const auto top = static_cast<std::int32_t>(band) * kBandRows + firstRow;
-            ++bandStart_[band + 1];
-            bandFill_[band] += static_cast<std::size_t>(std::min(straddled.last, top + kBandRows - 1) -
-                                                        std::max(straddled.first, top) + 1);
-        }
+        ++bandFill_[bandOf(straddler.rows.first)];
+        --bandFill_[bandOf(straddler.rows.last) + 1];
+        ++rowTriangles_[static_cast<std::size_t>(straddler.rows.first - firstRow)];
+        --rowTriangles_[static_cast<std::size_t>(straddler.rows.last - firstRow) + 1];
     }
-    const std::size_t tests = bands == 0 ? 0 : *std::max_element(bandFill_.data(), bandFill_.data() + bands);
+    // A band's triangles can be tested once on each of its rows they straddle.
+    std::size_t tests = 0;
+    std::int64_t onRow = 0;
     for (std::size_t band = 0; band < bands; ++band) {
-        bandStart_[band + 1] += bandStart_[band];
-        bandFill_[band] = bandStart_[band];
+        std::int64_t onBand = 0;
+        for (std::size_t r = band * bandRows; r < std::min(rows, band * bandRows + bandRows); ++r) {
+            onRow += rowTriangles_[r];
+            onBand += onRow;
+        }
+        tests = std::max(tests, static_cast<std::size_t>(onBand));
+    }
+    bandStart_[0] = 0;
+    std::int64_t inBand = 0;
+    for (std::size_t band = 0; band < bands; ++band) {
+        inBand += bandFill_[band];
+        bandStart_[band + 1] = bandStart_[band] + static_cast<std::size_t>(inBand);
+        bandFill_[band] = static_cast<std::int64_t>(bandStart_[band]);
     }
     if (!ReserveWork(candidates_, tests) || !ReserveWork(tested_, tests) ||
         !ReserveWork(bandTriangles_, bandStart_[bands]))
         return false;
     for (const PictureTriangle& straddler : inPicture) {
         for (std::size_t band = bandOf(straddler.rows.first); band <= bandOf(straddler.rows.last); ++band) {
-            bandTriangles_[bandFill_[band]++] = straddler;
+            bandTriangles_[static_cast<std::size_t>(bandFill_[band]++)] = straddler;
         }
     }
     return true;
@@ -104,7 +115,6 @@ void PixelHits::ClearBand(std::int32_t rows) {
         open_[k] = k % words_ == words_ - 1 ? lastWordOpen : ~std::uint64_t{0};
     }
     std::fill_n(wordTests_.data(), count * words_, 0);
-    std::fill_n(counted_.data(), count * words_, false);
 }
 
 // The band's tests before the current one on the row, column by column within the word.
@@ -163,12 +173,11 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
                 if (straddledOpen == 0) continue;
                 std::uint64_t won = straddledOpen & coverage.Columns(static_cast<std::int64_t>(word));
                 std::uint64_t closed = won;
-                if (!counted_[w] && ++wordTests_[w] >= cap) {
-                    CountColumns(row, word, tested);
-                    counted_[w] = true;
-                }
+                // From the cap's worth of tests on, the word's columns are counted.
+                const std::int32_t tests = ++wordTests_[w];
+                if (tests == cap) CountColumns(row, word, tested);
                 // A column whose list is full takes no later triangle.
-                for (std::uint64_t bits = counted_[w] ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
+                for (std::uint64_t bits = tests >= cap ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
                     const int bit = std::countr_zero(bits);
                     if (++straddling_[w * 64 + static_cast<std::size_t>(bit)] == cap) {
                         closed |= std::uint64_t{1} << bit;

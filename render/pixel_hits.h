@@ -77,12 +77,14 @@ private:
     // Per band: where its triangles start among all bands' triangles, in ascending number.
     platform::Block<std::size_t> bandStart_;
     platform::Block<PictureTriangle> bandTriangles_;
-    platform::Block<std::size_t> bandFill_;
+    // While the bands are counted, the change in the triangle count from the band and row above; then
+    // where each band's next triangle goes.
+    platform::Block<std::int64_t> bandFill_;
+    platform::Block<std::int32_t> rowTriangles_;
     // The band being settled.
-    platform::Block<std::int32_t> hit_;        // per pixel
-    platform::Block<std::uint64_t> open_;      // per row and word: the columns not won yet
-    platform::Block<std::int32_t> wordTests_;  // per row and word: tests there, until its columns are counted
-    platform::Block<bool> counted_;            // per row and word: its columns are counted
+    platform::Block<std::int32_t> hit_;         // per pixel
+    platform::Block<std::uint64_t> open_;       // per row and word: the columns not won yet
+    platform::Block<std::int32_t> wordTests_;   // per row and word: tests there
     platform::Block<std::int32_t> straddling_;  // per pixel of a counted word: straddling triangles tested
     platform::Block<Test> tested_;              // the band's tests, in order
     platform::Block<Candidate> candidates_;     // one per triangle and row it won pixels on
