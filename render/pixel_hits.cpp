@@ -165,28 +165,35 @@ void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
             const RowCoverage coverage(corners.x, corners.y, y, crossings);
             const auto hit = static_cast<std::int32_t>(found);
             std::int32_t* const hits = hit_.data() + row * columns_;
-            bool wonAny = false;
-            for (std::size_t word = words.first; word <= words.last; ++word) {
+            // The open columns of the span in one word: those covered are won, and those whose lists
+            // fill take no later triangle. True when some are won.
+            const auto testWord = [&](std::size_t word, std::uint64_t straddledOpen) {
                 const std::size_t w = row * words_ + word;
-                std::uint64_t& openBits = open[word];
-                const std::uint64_t straddledOpen = openBits & words.Bits(word);
-                if (straddledOpen == 0) continue;
                 std::uint64_t won = straddledOpen & coverage.Columns(static_cast<std::int64_t>(word));
                 std::uint64_t closed = won;
                 // From the cap's worth of tests on, the word's columns are counted.
                 const std::int32_t tests = ++wordTests_[w];
                 if (tests == cap) CountColumns(row, word, tested);
-                // A column whose list is full takes no later triangle.
                 for (std::uint64_t bits = tests >= cap ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
                     const int bit = std::countr_zero(bits);
                     if (++straddling_[w * 64 + static_cast<std::size_t>(bit)] == cap) {
                         closed |= std::uint64_t{1} << bit;
                     }
                 }
-                openBits &= ~closed;
-                wonAny = wonAny || won != 0;
+                open[word] &= ~closed;
+                const bool wonAny = won != 0;
                 for (; won != 0; won &= won - 1)
                     hits[word * 64 + static_cast<std::size_t>(std::countr_zero(won))] = hit;
+                return wonAny;
+            };
+            bool wonAny = false;
+            if (words.first == words.last) {
+                wonAny = testWord(words.first, open[words.first] & words.firstBits & words.lastBits);
+            } else {
+                for (std::size_t word = words.first; word <= words.last; ++word) {
+                    const std::uint64_t straddledOpen = open[word] & words.Bits(word);
+                    if (straddledOpen != 0) wonAny = testWord(word, straddledOpen) || wonAny;
+                }
             }
             tested_[tested++] = {row, straddled};
             if (wonAny) {
