@@ -41,6 +41,8 @@ bool TriangleExtents::MeasureEyes(std::span<const MeshTriangle> triangles,
                                   std::int32_t lastRow) {
     const std::int64_t lastColumn = std::int64_t{width} - 1;
     const std::size_t vertices = projected.size();
+    // A full-size mesh has a vertex for every number a triangle can hold.
+    const bool anyNumberFits = vertices > std::numeric_limits<std::uint16_t>::max();
     std::int32_t* const straddling = straddling_.data();
     // Records the triangle for one eye when it straddles a column of the picture.
     const auto onScreen = [&](int side, std::size_t t, const MeshTriangle& triangle, const ProjectedVertex& a,
@@ -61,7 +63,10 @@ bool TriangleExtents::MeasureEyes(std::span<const MeshTriangle> triangles,
     };
     for (std::size_t t = 0; t < count_; ++t) {
         const MeshTriangle& triangle = triangles[t];
-        if (std::max({triangle.vertex[0], triangle.vertex[1], triangle.vertex[2]}) >= vertices) return false;
+        if (!anyNumberFits &&
+            std::max({triangle.vertex[0], triangle.vertex[1], triangle.vertex[2]}) >= vertices) {
+            return false;
+        }
         if (triangle.colour == -1) {
             top_[t] = std::numeric_limits<std::int32_t>::max();
             bottom_[t] = std::numeric_limits<std::int32_t>::min();
