@@ -33,7 +33,8 @@ private:
     void AddCrossing(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, std::int32_t py,
                      float crossing);
 
-    std::int64_t cornerX_[3] = {0, 0, 0};  // corners on the row
+    // Only the first cornerCount_ and limitCount_ entries are ever read, so the arrays start unset.
+    std::int64_t cornerX_[3];  // corners on the row
     int cornerCount_ = 0;
     bool levelEdge_ = false;
     std::int64_t levelLeft_ = 0;
@@ -42,7 +43,7 @@ private:
     // crossing edge counts while px < its crossing, an upright edge while px <= its x, a corner
     // correction while px < the corner's x.
     int baseCount_ = 0;
-    std::int64_t limit_[6] = {0, 0, 0, 0, 0, 0};
+    std::int64_t limit_[6];
     int limitCount_ = 0;
 };
 
