@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <vector>
 
 #include "scene_render_fixture.h"
 #include "scene_test_meshes.h"
@@ -16,6 +19,7 @@ namespace {
 using testing::HandMesh;
 using testing::Renderer;
 using testing::Rendering;
+using testing::ScenePicture;
 
 constexpr std::int32_t kWidth = 64;
 constexpr std::int32_t kHeight = 48;
@@ -233,6 +237,76 @@ TEST_P(SceneRendererTest, PumpsEvery32PixelsAndReportsEachRow) {
         expected.push_back(-1 - y);
     }
     EXPECT_EQ(rendering.log, expected);
+}
+
+// Answers for a run of pixels at once, as the window does, letting a budget of pixels pass; writes down
+// the length of every run asked about, and every pump as -1.
+class RunObserver final : public RenderObserver {
+public:
+    explicit RunObserver(std::int64_t budget) : budget_(budget) {}
+
+    bool StopRequested() override {
+        ADD_FAILURE() << "asked pixel by pixel";
+        return false;
+    }
+    std::int32_t PixelsBeforeStop(std::int32_t pixels) override {
+        runs.push_back(pixels);
+        const auto passed = static_cast<std::int32_t>(std::min<std::int64_t>(pixels, budget_));
+        budget_ -= passed;
+        return passed;
+    }
+    void Pump() override { runs.push_back(-1); }
+    void RowFinished(std::int32_t) override {}
+
+    std::vector<std::int32_t> runs;
+
+private:
+    std::int64_t budget_;
+};
+
+TEST(SceneRendererRuns, PixelsBetweenPumpsAreAskedAboutInOneRun) {
+    HandMesh mesh;
+    mesh.Place(20, {{10, 10, 127}, {30, 10, 127}, {30, 12, 127}});
+    ScenePicture picture(kWidth, kHeight);
+    FillSceneSky(picture.Targets(), kWidth, kHeight);
+    SceneShaders shaders;
+    SceneWorkLists work;
+    RunObserver observer(std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(TraceScene(mesh.Mesh(), Settings(), shaders, picture.Targets(), observer, work),
+              TraceOutcome::Finished);
+    // Pixel 0, then the pixels up to the next pump (1 to 32), then the rest of the row (33 to 63).
+    std::vector<std::int32_t> expected;
+    for (int y = 0; y <= 12; ++y) {
+        const bool painted = y == 11 || y == 12;
+        expected.insert(expected.end(), {1, -1});
+        if (painted) expected.insert(expected.end(), {32, -1, 31});
+    }
+    EXPECT_EQ(observer.runs, expected);
+}
+
+TEST(SceneRendererRuns, AStopInsideARunKeepsWhatAStopAtThatPixelKeeps) {
+    HandMesh mesh;
+    mesh.Place(20, {{10, 10, 127}, {30, 10, 127}, {30, 12, 127}});
+    // Rows 0 to 10 are asked about at one pixel each; then row 11's pixels 0 to 63.
+    for (const std::int64_t stop : {11 + 0, 11 + 1, 11 + 25, 11 + 33, 11 + 63, 11 + 64 + 30}) {
+        ScenePicture picture(kWidth, kHeight);
+        FillSceneSky(picture.Targets(), kWidth, kHeight);
+        SceneShaders shaders;
+        SceneWorkLists work;
+        RunObserver observer(stop);
+        EXPECT_EQ(TraceScene(mesh.Mesh(), Settings(), shaders, picture.Targets(), observer, work),
+                  TraceOutcome::Stopped);
+        // The literal renderer asks pixel by pixel.
+        const Rendering pixelByPixel =
+            testing::Render(Renderer::Literal, mesh.Mesh(), Settings(), std::nullopt, stop);
+        const auto window = picture.window.Pixels();
+        const auto expected = pixelByPixel.picture.window.Pixels();
+        EXPECT_TRUE(std::equal(window.begin(), window.end(), expected.begin(), expected.end())) << stop;
+        const auto left = picture.left.Pixels();
+        const auto expectedLeft = pixelByPixel.picture.left.Pixels();
+        EXPECT_TRUE(std::equal(left.begin(), left.end(), expectedLeft.begin(), expectedLeft.end())) << stop;
+        EXPECT_TRUE(testing::SameShader(shaders.left, pixelByPixel.shaders.left)) << stop;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRenderers, SceneRendererTest,
