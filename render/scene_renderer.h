@@ -40,15 +40,15 @@ constexpr ListCaps DefaultListCaps(std::int32_t samplesPerSide) {
     return {10 * samplesPerSide, 128};
 }
 
-// What keeps a rendering interruptible. The renderer asks StopRequested before every pixel of a row and
-// ends at once when it answers yes; it calls Pump before pixels 0, 32, 64, ... (after that pixel's
-// question), the place to dispatch pending messages; and RowFinished when a row has reached the window.
-// A row with nothing on it is asked about at its first pixel only; rows above and below the scene not at
-// all.
+// What keeps a rendering interruptible. Before every pixel of a row the renderer asks whether to stop
+// (StopRequested) and ends at once when the answer is yes; it calls Pump before pixels 0, 32, 64, ...
+// (after that pixel's question), the place to dispatch pending messages; and RowFinished when a row has
+// reached the window. A row with nothing on it is asked about at its first pixel only; rows above and
+// below the scene not at all.
 class RenderObserver {
 public:
     virtual bool StopRequested() = 0;
-    // The renderer asks about the pixels between two pumps in one go: how many of the next `pixels` pass
+    // The questions between two pumps come in one call: how many of the next `pixels` pixels pass
     // StopRequested before the first that does not. An observer whose answer changes only while messages
     // are dispatched can answer for them all at once.
     virtual std::int32_t PixelsBeforeStop(std::int32_t pixels) {

@@ -55,7 +55,7 @@ public:
     // A triangle that faces away has its top below its bottom.
     std::int32_t Top(std::size_t t) const { return top_[t]; }
     std::int32_t Bottom(std::size_t t) const { return bottom_[t]; }
-    // For rows firstRow..lastRow.
+    // How many triangles straddle row y, one of firstRow..lastRow.
     std::int32_t Straddling(std::int32_t y) const {
         return straddling_[static_cast<std::size_t>(y - firstRow_)];
     }
