@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 int InChild(const std::function<int()>& work) {
     const pid_t child = ::fork();
     if (child == 0) {
-        ::alarm(120);
+        ::alarm(60);
         ::_exit(work());
     }
     int status = 0;
