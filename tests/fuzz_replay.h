@@ -53,7 +53,8 @@ inline int Feed(std::span<const std::uint8_t> bytes) {
 // wherever its file ends. Only the whole case is a seed; the fuzzer cuts too.
 inline void ReplayWithCuts(std::span<const std::uint8_t> bytes, std::size_t step) {
     EXPECT_EQ(Feed(bytes), 0);
-    for (std::size_t length = 0; length < bytes.size(); length += step) EXPECT_EQ(FeedStart(bytes, length), 0);
+    for (std::size_t length = 0; length < bytes.size(); length += step)
+        EXPECT_EQ(FeedStart(bytes, length), 0);
 }
 
 inline std::span<const std::uint8_t> BytesOf(std::string_view text) {
