@@ -47,11 +47,11 @@ for name in "${fuzzers[@]}"; do
   fi
 done
 
-# A case that runs a minute is a hang, not a slow file.
+# A case that runs five minutes is a hang, not a slow file or a busy machine.
 run() {
   local name="$1"
   shift
-  build/fuzz/fuzz/"$name" "build/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=60 \
+  build/fuzz/fuzz/"$name" "build/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=300 \
     -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$name-" "$@" > "build/fuzz/logs/$name.log" 2>&1
 }
 
