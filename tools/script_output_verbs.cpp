@@ -15,6 +15,7 @@
 #include "platform/safe_write.h"
 #include "render/mesh_text.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace vorn::script {
 
@@ -138,7 +139,7 @@ void SaveWindow(ScriptContext& context, const ScriptLine& line) {
     if (scale) {
         const auto& dialogs = context.window.ModelessDialogs();
         const auto shown = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& dialog) {
-            return dialog->Template().name == "IDD_DIALOG8";
+            return dialog->Template().name == scale_window::kTemplateName;
         });
         if (shown == dialogs.end()) Fail(line, "the Scale window is not shown");
         surface = &(*shown)->surface;
