@@ -1,4 +1,5 @@
 #include "tools/script_actions.h"
+#include "tools/map_placement.h"
 
 #include <algorithm>
 #include <charconv>
@@ -112,10 +113,11 @@ int ScriptSession::Run() {
 
 void ScriptSession::Say(const std::string& text) {
     out_ << text << '\n' << std::flush;
+    if (watchLines) watchLines(text);
 }
 
 bool ScriptSession::NextInput() {
-    while (!lines_.empty()) {
+    while (!lines_.empty() && !stopped_) {
         const ScriptLine line = std::move(lines_.front());
         lines_.pop_front();
         Perform(line);
@@ -125,7 +127,7 @@ bool ScriptSession::NextInput() {
 }
 
 void ScriptSession::AnswerFromScript() {
-    if (lines_.empty()) return;
+    if (lines_.empty() || stopped_) return;
     const std::string& verb = lines_.front().words[0];
     if (verb != "file" && verb != "dialog" && verb != "box") return;
     const ScriptLine line = std::move(lines_.front());
@@ -135,6 +137,7 @@ void ScriptSession::AnswerFromScript() {
 
 void ScriptSession::OnPump() {
     ++pumps_;
+    if (stopped_) return;
     for (auto it = pumpActions_.begin(); it != pumpActions_.end();) {
         if (it->due == pumps_) {
             const ScriptLine line = std::move(it->line);
@@ -144,6 +147,7 @@ void ScriptSession::OnPump() {
             ++it;
         }
     }
+    if (watchPumps) watchPumps(*program_);
 }
 
 void ScriptSession::Perform(const ScriptLine& line) {
@@ -182,6 +186,8 @@ void ScriptSession::Perform(const ScriptLine& line) {
     if (verb == "save-grid") return SaveGrid(line);
     if (verb == "save-mesh") return SaveMesh(line);
     if (verb == "export-gif") return ExportGif(line);
+    if (verb == "scroll-to") return ScrollTo(line);
+    if (verb == "place") return Place(line);
     if (verb == "memory-limit") {
         // Bytes the allocation helper may hand out beyond what is live now, to try a tight machine.
         const std::size_t more = static_cast<std::size_t>(std::max(0, ScriptNumber(line, 1)));
@@ -501,6 +507,31 @@ void ScriptSession::Quit() {
         return;
     }
     window_->Post({WM_CLOSE, 0, 0});
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+namespace {
+
+// "X Y" from the given word on, or "middle" for the middle of the grid.
+MapPoint ScriptMapPoint(const ScriptLine& line, std::size_t index, const Program& program) {
+    if (ScriptWord(line, index) == "middle") return GridMiddle(program);
+    return {ScriptNumber(line, index), ScriptNumber(line, index + 1)};
+}
+
+}  // namespace
+
+void ScriptSession::ScrollTo(const ScriptLine& line) { ScrollMapTo(*program_, ScriptMapPoint(line, 1, *program_)); }
+
+void ScriptSession::Place(const ScriptLine& line) {
+    const std::string& what = ScriptWord(line, 1);
+    if (what != "rectangle" && what != "marker")
+        throw ScriptError("line " + std::to_string(line.number) + ": place rectangle|marker X Y|middle");
+    const MapTarget target = what == "rectangle" ? MapTarget::Rectangle : MapTarget::Marker;
+    if (const auto error = PlaceOnMap(*program_, target, ScriptMapPoint(line, 2, *program_)))
+        throw ScriptError("line " + std::to_string(line.number) + ": " + *error);
 }
 
 }  // namespace vorn

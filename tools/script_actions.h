@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -36,6 +37,13 @@ public:
     ~ScriptSession();
     int Run();
 
+    // Told at every message pump of a long loop, after the script's own actions for that pump.
+    std::function<void(const Program&)> watchPumps;
+    // Told every transcript line as it is printed.
+    std::function<void(const std::string&)> watchLines;
+    // No more of the script is followed: what is under way finishes, then the window is left alone.
+    void StopFollowing() { stopped_ = true; }
+
 private:
     bool NextInput();
     void AnswerFromScript();
@@ -50,6 +58,8 @@ private:
     void SaveGrid(const ScriptLine& line);
     void SaveMesh(const ScriptLine& line);
     void ExportGif(const ScriptLine& line);
+    void ScrollTo(const ScriptLine& line);
+    void Place(const ScriptLine& line);
     void Quit();
     void Say(const std::string& text);
 
@@ -65,6 +75,7 @@ private:
     };
     std::vector<PumpAction> pumpActions_;
     long pumps_ = 0;
+    bool stopped_ = false;
 };
 
 // Reads a whole number of a script line; throws ScriptError naming the line.

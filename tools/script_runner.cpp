@@ -75,6 +75,12 @@ what the program shows. Lines:
                                       prints "grid COLUMNS ROWS"
   save-mesh PATH                      the mesh of the last preview as text; prints "mesh N",
                                       or "mesh none" and writes nothing without a mesh
+  scroll-to X Y|middle                drag the scroll thumbs so that grid point X,Y (column
+                                      from the west, row from the north) comes to the middle
+                                      of the window, as far as the map scrolls
+  place rectangle|marker X Y|middle   press the left button on grid point X,Y: the scene
+                                      rectangle moves there, or the flyby marker is dragged
+                                      there; an error when the point is not in the window
   export-gif FLY GIF                  the flyby file's frames as an animated GIF;
                                       prints "gif FRAMES" (also: file FLY, file GIF,
                                       command ID_FLYBY_EXPORTGIF)
