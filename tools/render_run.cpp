@@ -10,7 +10,8 @@
 
 #include "resources/dialog_ids.h"
 #include "tools/render_plan.h"
-#include "tools/script_actions.h"
+#include "tools/script_line.h"
+#include "tools/script_session.h"
 
 namespace vorn {
 
