@@ -10,13 +10,14 @@
 #include "app/commands/commands.h"
 #include "app/flyby_frames_ahead.h"
 #include "app/menu_states.h"
-#include "app/render_scene.h"
 #include "app/present_scene.h"
+#include "app/render_scene.h"
 #include "app/scene_palette_choice.h"
 #include "app/ui_services.h"
 #include "base/in_order_work.h"
 #include "flyby/bitmap_file.h"
 #include "flyby/flyby_writer.h"
+#include "map/overhead_map.h"
 #include "resources/command_ids.h"
 
 namespace vorn {

@@ -158,26 +158,6 @@ bool FlybyFrameJob::SameTrace(const RenderSettings& other, const SceneTargets& t
            targets.strip.Width() >= clientWidth;
 }
 
-std::optional<ElevationGrid> CopyOfLiveGrid(const ElevationGrid& grid) {
-    const GridStore* live = grid.LiveStore();
-    if (live == nullptr) return std::nullopt;
-    auto store = GridStore::Allocate(live->Lines(), live->LineLength());
-    if (!store) return std::nullopt;
-    std::ranges::copy(live->Heights(), store->Heights().begin());
-    ElevationGrid copy;
-    copy.sourceKind = grid.sourceKind;
-    copy.columns = grid.columns;
-    copy.rows = grid.rows;
-    if (live == &*grid.demStore) {
-        copy.demStore = std::move(store);
-    } else if (grid.marsStore && live == &*grid.marsStore) {
-        copy.marsStore = std::move(store);
-    } else {
-        copy.matrixStore = std::move(store);
-    }
-    return copy;
-}
-
 SceneShaders FlybyFrameAhead::Ending(const SceneShaders& start) const {
     // An eye that mapped nothing of its own kept its start (a frame that read it is not usable); its
     // cache key is the renderer's once a row was traced.

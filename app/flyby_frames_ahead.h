@@ -40,9 +40,6 @@ struct FlybyFrameJob {
     bool SameTrace(const RenderSettings& other, const SceneTargets& targets) const;
 };
 
-// A copy of the live store of the grid; nullopt when there is none or no memory.
-std::optional<ElevationGrid> CopyOfLiveGrid(const ElevationGrid& grid);
-
 // A frame built and traced ahead. Usable only when it was traced to the end
 // and its picture does not depend on the shader states it started from.
 struct FlybyFrameAhead {

@@ -17,10 +17,10 @@ namespace vorn::testing {
 // sudden steps and deep valleys that reach the lowest ground.
 enum class Relief { Moderate, Rugged };
 
-inline void WriteRelief(const std::filesystem::path& path, int side, Relief relief) {
+inline void WriteRelief(const std::filesystem::path& path, int columns, int rows, Relief relief) {
     std::ofstream file(path, std::ios::binary);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
             int height = 0;
             if (relief == Relief::Moderate) {
                 height = static_cast<int>(300.0 * (1.0 + std::sin(x / 17.0) * std::cos(y / 23.0))) + (x + y) % 5;
@@ -58,7 +58,7 @@ public:
     PreviewedFlyby(const std::filesystem::path& folder, const Options& options) {
         running.Resize(options.client.width, options.client.height);
         const std::filesystem::path matrix = folder / "relief.raw";
-        WriteRelief(matrix, options.side, options.relief);
+        WriteRelief(matrix, options.side, options.side, options.relief);
         running.OpenMatrix(matrix, options.side, options.side);
         if (options.fourTimesArea) running.Command(ID_AREA_4X);
         running.Command(ID_OPERATION_FLYBYMAP);

@@ -38,7 +38,9 @@ int RunScript(std::istream& script, std::ostream& out, std::ostream& errors) {
 }
 
 const char* ScriptHelp() {
-    return R"(usage: vorn-script FILE   (or - for standard input)
+    return R"(usage: vorn-script [--threads N] FILE   (or - for standard input)
+
+--threads N: the long commands work on N threads (default: every core).
 
 Runs Vorn without a display, following FILE one action per line, and prints
 what the program shows. Lines:
