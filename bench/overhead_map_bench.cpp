@@ -16,6 +16,7 @@
 #include "headless_program.h"
 #include "map/overhead_map.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -97,10 +98,11 @@ void BM_OpenMatrixAndMap(benchmark::State& state) {
     vorn::bench::HeadlessProgram headless({1024, 768});
     for (auto _ : state) {
         headless.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
-        headless.host.QueueDialog({"IDD_DIALOG1",
-                                   {platform::headless::SetText{1021, std::to_string(kSide)},
-                                    platform::headless::SetText{1022, std::to_string(kSide)},
-                                    platform::headless::SetText{1023, "30"}},
+        namespace dialog = vorn::matrix_format_dialog;
+        headless.host.QueueDialog({dialog::kTemplateName,
+                                   {platform::headless::SetText{dialog::kColumnsEdit, std::to_string(kSide)},
+                                    platform::headless::SetText{dialog::kRowsEdit, std::to_string(kSide)},
+                                    platform::headless::SetText{dialog::kSpacingEdit, "30"}},
                                    platform::IDOK});
         // "Long Computation Required for Large Map": go on.
         headless.host.QueueBoxAnswer(platform::IDOK);

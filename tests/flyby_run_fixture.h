@@ -10,6 +10,7 @@
 
 #include "program_fixture.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace vorn::testing {
 
@@ -62,11 +63,12 @@ public:
         running.OpenMatrix(matrix, options.side, options.side);
         if (options.fourTimesArea) running.Command(ID_AREA_4X);
         running.Command(ID_OPERATION_FLYBYMAP);
-        running.host.QueueDialog({"IDD_DIALOG6",
-                                  {platform::headless::SetText{104, std::to_string(options.altitude)},
-                                   platform::headless::SetText{113, std::to_string(options.frames)},
-                                   platform::headless::SetText{114, "3"}},
-                                  117});
+        running.host.QueueDialog(
+            {flyby_dialog::kTemplateName,
+             {platform::headless::SetText{flyby_dialog::kAltitudeEdit, std::to_string(options.altitude)},
+              platform::headless::SetText{flyby_dialog::kFrameCountEdit, std::to_string(options.frames)},
+              platform::headless::SetText{flyby_dialog::kCurrentFrameEdit, "3"}},
+             flyby_dialog::kOkButton});
         running.Command(ID_OPERATION_FLYBYPREVIEW);
     }
 
