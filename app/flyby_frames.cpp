@@ -140,7 +140,7 @@ class FramesAhead {
 public:
     FramesAhead(FlybyFrameJob job, std::int32_t frames, int threads)
         : job_(std::move(job)),
-          work_(frames, threads, 2 * threads,
+          work_(frames, threads, threads + 1,
                 [this](std::int32_t frame, std::stop_token stop, FlybyFrameScratch& scratch) {
                     return TraceFlybyFrameAhead(job_, frame, std::move(stop), scratch);
                 }) {}

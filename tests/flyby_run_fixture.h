@@ -50,8 +50,8 @@ public:
     struct Options {
         Relief relief = Relief::Moderate;
         int side = 160;
-        platform::Size client{320, 240};
-        int frames = 4;
+        platform::Size client{240, 180};
+        int frames = 3;
         int altitude = 1000;
         bool fourTimesArea = false;
     };

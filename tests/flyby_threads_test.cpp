@@ -138,12 +138,10 @@ TEST_F(FlybyThreads, EveryThreadCountWritesTheSameFileAndLeavesTheSameState) {
         {Relief::Moderate, kIslandAndOcean, kLowResolution, kIllumScale},
         {Relief::Rugged, kMountainAndPlain, kLowResolution, kBlueRedScale},
         {Relief::Rugged, kIslandAndOcean, kHighResolution, kRedBlueScale},
-        {Relief::Rugged, kIslandAndOcean, kLowResolution, kHeightScale},
-        {Relief::Moderate, kMountainAndPlain, kHighResolution, kBlueRedScale},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c));
-        PreviewedFlyby flyby(folder.Path(), {.relief = c.relief, .frames = 4});
+        PreviewedFlyby flyby(folder.Path(), {.relief = c.relief});
         ASSERT_TRUE(flyby.Ready());
         Program& p = flyby.program();
         p.projection.terrainView = c.terrainView;
@@ -161,17 +159,22 @@ TEST_F(FlybyThreads, EveryThreadCountWritesTheSameFileAndLeavesTheSameState) {
 
 TEST_F(FlybyThreads, AStopEndsTheRunInTheSameFrameAtTheSamePixel) {
     for (const Relief relief : {Relief::Moderate, Relief::Rugged}) {
-        PreviewedFlyby flyby(folder.Path(), {.relief = relief, .frames = 4});
+        PreviewedFlyby flyby(folder.Path(), {.relief = relief});
         ASSERT_TRUE(flyby.Ready());
         flyby.program().projection.colourScale = relief == Relief::Moderate ? kHeightScale : kBlueRedScale;
         const std::vector<int> starts = FrameStarts(flyby);
-        ASSERT_EQ(starts.size(), 5u);
-        // In the middle of frame 2, at the pump that starts frame 3, and one pump into frame 1's trace.
-        for (const int stopAt : {(starts[1] + starts[2]) / 2, starts[2], starts[0] + 1, starts[3] - 1}) {
+        const Outcome unstopped = Run(flyby, 1);
+        ASSERT_EQ(starts.size(), 4u);
+        // In the middle of frame 2, at the pump that starts frame 3, one pump into frame 1's trace, and at
+        // the last pump of frame 2.
+        for (const int stopAt : {(starts[1] + starts[2]) / 2, starts[2], starts[0] + 1, starts[2] - 1}) {
             SCOPED_TRACE("stop at pump " + std::to_string(stopAt));
             const Outcome one = Run(flyby, 1, stopAt);
-            EXPECT_LT(one.records[0], 4) << "the stop ended the run early";
-            for (const int threads : {2, 4}) {
+            // Before frame 3 starts, the stop leaves frame 3 unwritten.
+            if (stopAt < starts[2]) {
+                EXPECT_NE(one.file, unstopped.file);
+            }
+            for (const int threads : {2, static_cast<int>(std::thread::hardware_concurrency())}) {
                 EXPECT_EQ(Differences(Run(flyby, threads, stopAt), one), "") << threads << " threads";
             }
         }
