@@ -152,9 +152,11 @@ public:
 
 private:
     void Build(Program& program) {
-        DrawWireframeScene(program, [this, &program](const SceneMeshInputs& inputs, SceneMesh storage) {
-            const std::int32_t frame = program.flyby.currentFrame;
+        const std::int32_t frame = program.flyby.currentFrame;
+        bool taken = false;
+        DrawWireframeScene(program, [&](const SceneMeshInputs& inputs, SceneMesh storage) {
             current_ = work_.Take(frame);
+            taken = true;
             if (current_->mesh && job_.SameMeshInputs(inputs, frame)) {
                 std::variant<SceneMesh, SceneMeshError> mesh = std::move(*current_->mesh);
                 current_->mesh.reset();
@@ -163,6 +165,8 @@ private:
             current_.reset();
             return BuildSceneMesh(inputs, std::move(storage));
         });
+        // A frame the builder never asked for still makes room for the next ones.
+        if (!taken) work_.Take(frame);
     }
 
     TraceOutcome Trace(Program& program) {
