@@ -7,6 +7,7 @@
 
 #include "app/worker_threads.h"
 #include "tools/script_runner.h"
+#include "tools/version.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     if (argc != first + 1 || argument == "--help" || argument == "-h") {
         std::cout << vorn::ScriptHelp();
         return argc == first + 1 ? 0 : 2;
+    }
+    if (argument == "--version") {
+        std::cout << vorn::VersionLine("vorn-script") << '\n';
+        return 0;
     }
     if (argument == "-") return vorn::RunScript(std::cin, std::cout, std::cerr);
     std::ifstream script(argument);
