@@ -12,3 +12,6 @@ cmake --build build/test -j2
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j2
+
+# The threaded tests once more, under ThreadSanitizer.
+scripts/test_tsan.sh
