@@ -1,3 +1,4 @@
+#include "app/live_view.h"
 #include "app/scene_overlay.h"
 
 #include <algorithm>
@@ -172,6 +173,7 @@ void DrawSceneOverlay(Program& program, Point centre) {
     if (main.clientWidth > 480) DrawPositionReadout(program, centre);
     const Rect drawn = platform::Intersect(DrawnOverlayBox(program), client);
     program.window.ShowDrawing(Union(Union(erased, cleared), drawn));
+    RequestLivePicture(program);
 }
 
 void ComputeFlybyPath(Program& program, platform::Point centre, platform::Point marker) {

@@ -1,3 +1,4 @@
+#include "app/live_view.h"
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "app/menu_states.h"
@@ -75,6 +76,7 @@ void StartUp(Program& program) {
 }
 
 void ShutDown(Program& program) {
+    CloseLiveView(program);
     program.sceneWorkLists.reset();
     program.sceneImage.left.reset();
     program.sceneImage.right.reset();

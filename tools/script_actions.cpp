@@ -7,6 +7,7 @@
 #include <sstream>
 #include <variant>
 
+#include "app/live_view.h"
 #include "app/main_window.h"
 #include "app/output_messages.h"
 #include "flyby/gif_export.h"
@@ -160,6 +161,7 @@ void ScriptSession::Perform(const ScriptLine& line) {
     }
     if (verb == "mouse") return Mouse(line);
     if (verb == "scroll") return Scroll(line);
+    if (verb == "resize" && ScriptWord(line, 1) == "live") return ResizeLiveWindow(line);
     if (verb == "resize")
         return window_->Resize({ScriptNumber(line, 1), ScriptNumber(line, 2)}, SIZE_RESTORED);
     if (verb == "minimize") return window_->Resize(window_->ClientSize(), SIZE_MINIMIZED);
@@ -416,22 +418,47 @@ void ScriptSession::Print(const ScriptLine& line) {
     }
 }
 
-void ScriptSession::SaveWindow(const ScriptLine& line) {
-    // "save-window scale PATH" saves the Scale window; a lone "scale" is a file name.
-    const bool scale = line.words.size() > 2 && line.words[1] == "scale";
-    const std::string& path = ScriptWord(line, scale ? 2 : 1);
-    const Surface* surface = &window_->ClientSurface();
-    if (scale) {
-        const auto& dialogs = window_->ModelessDialogs();
-        const auto shown = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& dialog) {
-            return dialog->Template().name == scale_window::kTemplateName;
-        });
-        if (shown == dialogs.end()) {
-            throw ScriptError("line " + std::to_string(line.number) + ": the Scale window is not shown");
-        }
-        surface = &(*shown)->surface;
+namespace {
+
+const platform::Dialog* FindModeless(const platform::Window& window, const char* templateName) {
+    for (const auto& dialog : window.ModelessDialogs()) {
+        if (dialog->Template().name == templateName) return dialog.get();
     }
-    const auto colours = ToColourBlock(*surface, window_->SystemColours());
+    return nullptr;
+}
+
+}  // namespace
+
+void ScriptSession::ResizeLiveWindow(const ScriptLine& line) {
+    // "resize live W H": the person sizes the Live View window.
+    auto* live = const_cast<platform::Dialog*>(FindModeless(*window_, live_view_window::kTemplateName));
+    if (live == nullptr)
+        throw ScriptError("line " + std::to_string(line.number) + ": the Live View window is not shown");
+    live->UserResizes({ScriptNumber(line, 2), ScriptNumber(line, 3)});
+}
+
+void ScriptSession::SaveWindow(const ScriptLine& line) {
+    // "save-window scale PATH" saves the Scale window, "save-window live PATH" the Live View window; a
+    // lone "scale" or "live" is a file name.
+    const std::string& which = line.words.size() > 2 ? line.words[1] : std::string();
+    const bool scale = which == "scale";
+    const bool live = which == "live";
+    const std::string& path = ScriptWord(line, scale || live ? 2 : 1);
+    const Surface* surface = &window_->ClientSurface();
+    std::span<const platform::Rgb, platform::kSystemSlots> shownThrough = window_->SystemColours().Slots();
+    if (scale || live) {
+        // The live picture of the last move, once the worker has made it.
+        if (live) SettleLiveView(*program_);
+        const platform::Dialog* shown =
+            FindModeless(*window_, scale ? scale_window::kTemplateName : live_view_window::kTemplateName);
+        if (shown == nullptr) {
+            throw ScriptError("line " + std::to_string(line.number) +
+                              (scale ? ": the Scale window is not shown" : ": the Live View window is not shown"));
+        }
+        surface = &shown->surface;
+        if (shown->colours) shownThrough = *shown->colours;
+    }
+    const auto colours = ToColourBlock(*surface, shownThrough);
     if (!colours)
         throw ScriptError("line " + std::to_string(line.number) + ": not enough memory to save " + path);
     if (!WriteImageFile(path, surface->Width(), surface->Height(), colours->Span())) {

@@ -47,6 +47,7 @@ private:
     void Dialog(const ScriptLine& line);
     void Print(const ScriptLine& line);
     void SaveWindow(const ScriptLine& line);
+    void ResizeLiveWindow(const ScriptLine& line);
     void SaveGrid(const ScriptLine& line);
     void SaveMesh(const ScriptLine& line);
     void ExportGif(const ScriptLine& line);

@@ -53,6 +53,7 @@ what the program shows. Lines:
   scroll h|v lineup|linedown|pageup|pagedown
   scroll h|v thumb POS                a scroll-bar request
   resize W H | minimize | restore     change the client area
+  resize live W H                     size the Live View window's client area
   file PATH | file cancel             the answer to the next file dialog
   dialog IDD_NAME [ID=TEXT]... [click ID]... [slider ID POS]... [scrollbar ID POS]...
          [key ID left|right|up|down|pageup|pagedown|home|end]... ok|cancel|ID
@@ -70,6 +71,8 @@ what the program shows. Lines:
                                       one line per entry: INDEX R G B
   save-window PATH                    the client area as PNG (BMP if PATH ends in .bmp)
   save-window scale PATH              the Scale window's picture, the same way
+  save-window live PATH               the Live View window's picture in its own colours, once the
+                                      picture of the last move is made
   save-grid PATH                      the heights, north row first, int16 little-endian, written
                                       safely (an error when it cannot be);
                                       prints "grid COLUMNS ROWS"

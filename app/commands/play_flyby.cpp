@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/live_view.h"
 #include "app/commands/commands.h"
 #include "app/file_dialogs.h"
 #include "app/menu_states.h"
@@ -32,6 +33,7 @@ void DiscardTerrain(Program& program) {
     program.sceneMesh.reset();
     program.stage = ProgramStage::None;
     RemoveScaleWindow(program);
+    CloseLiveView(program);
 }
 
 void FillWhite(Program& program) {
