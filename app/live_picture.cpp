@@ -62,8 +62,8 @@ std::optional<LivePicture> RenderLivePicture(const LiveRequest& request, LiveWor
     FillSceneSky(targets, width, height);
 
     SceneShaders shaders = request.shaders;
-    const RenderSettings settings{ViewMode::Centre, request.parameters.colourScale, kFrontFace, false, width,
-                                  height};
+    const RenderSettings settings{
+        ViewMode::Centre, request.parameters.colourScale, kFrontFace, false, width, height};
     StopFlagObserver observer(stop);
     if (TraceScene(workspace.mesh, settings, shaders, targets, observer, workspace.lists) ==
         TraceOutcome::Stopped) {

@@ -132,8 +132,8 @@ void OpenLiveView(Program& program) {
     live.worker = std::make_unique<LiveWorker>([&window] { window.NotifyFromWorker(); }, live.testGate);
     live.lastKey.reset();
     live.nextSequence = 1;
-    platform::Dialog* dialog = window.CreateModeless(
-        *source, [&program](platform::Dialog& shown, const platform::Message& message) {
+    platform::Dialog* dialog =
+        window.CreateModeless(*source, [&program](platform::Dialog& shown, const platform::Message& message) {
             return LiveWindowProcedure(program, shown, message);
         });
     window.PaintModeless(*dialog);
@@ -237,7 +237,8 @@ void SettleLiveView(Program& program) {
 void SetLiveParameters(Program& program, const ProjectionParameters& parameters) {
     LiveViewState& live = program.liveView;
     live.parameters = parameters;
-    live.parameters.illumAzimuthRadians = static_cast<float>(parameters.illumAzimuthDegrees) / kDegreesPerRadian;
+    live.parameters.illumAzimuthRadians =
+        static_cast<float>(parameters.illumAzimuthDegrees) / kDegreesPerRadian;
     live.parameters.illumElevationRadians =
         static_cast<float>(parameters.illumElevationDegrees) / kDegreesPerRadian;
     ++live.parametersGeneration;

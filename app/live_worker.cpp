@@ -10,7 +10,8 @@ std::atomic<int> threadsRunning{0};
 
 }  // namespace
 
-LiveWorker::LiveWorker(std::function<void()> wake, Gate gate) : wake_(std::move(wake)), gate_(std::move(gate)) {
+LiveWorker::LiveWorker(std::function<void()> wake, Gate gate)
+    : wake_(std::move(wake)), gate_(std::move(gate)) {
     // Counted from here to the end of Run, so that a worker that exists is always counted.
     ++threadsRunning;
     thread_ = std::thread([this] { Run(); });

@@ -1,5 +1,5 @@
-#include "app/live_view.h"
 #include "app/scene_overlay.h"
+#include "app/live_view.h"
 
 #include <algorithm>
 #include <climits>

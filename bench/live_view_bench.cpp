@@ -59,16 +59,16 @@ void LiveDrag(benchmark::State& state, int projectionRadio, int areaCommand) {
     const auto terrain = WriteTerrain();
     bench::HeadlessProgram headless({1280, 1024});
     headless.host.QueueFile(platform::ChosenFile{terrain.string(), terrain.filename().string()});
-    headless.host.QueueDialog({matrix_format_dialog::kTemplateName,
-                               {platform::headless::SetText{matrix_format_dialog::kColumnsEdit,
-                                                            std::to_string(kColumns)},
-                                platform::headless::SetText{matrix_format_dialog::kRowsEdit, std::to_string(kRows)},
-                                platform::headless::SetText{matrix_format_dialog::kSpacingEdit, "30"}},
-                               platform::IDOK});
+    headless.host.QueueDialog(
+        {matrix_format_dialog::kTemplateName,
+         {platform::headless::SetText{matrix_format_dialog::kColumnsEdit, std::to_string(kColumns)},
+          platform::headless::SetText{matrix_format_dialog::kRowsEdit, std::to_string(kRows)},
+          platform::headless::SetText{matrix_format_dialog::kSpacingEdit, "30"}},
+         platform::IDOK});
     headless.Command(ID_FILE_OPEN);
     // The projection confirmed in the dialog, then back to the map.
-    headless.host.QueueDialog({projection_dialog::kTemplateName,
-                               {platform::headless::Click{projectionRadio}}, platform::IDOK});
+    headless.host.QueueDialog(
+        {projection_dialog::kTemplateName, {platform::headless::Click{projectionRadio}}, platform::IDOK});
     headless.Command(ID_OPERATION_WIREFRAME);
     headless.Command(ID_OPERATION_OVERHEADMAP);
     headless.Command(areaCommand);
@@ -90,7 +90,8 @@ void LiveDrag(benchmark::State& state, int projectionRadio, int areaCommand) {
     const platform::Point start = program.selection.centre;
     for (auto _ : state) {
         std::map<std::uint64_t, Clock::time_point> asked;
-        headless.window->Post({platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MAKELPARAM(start.x, start.y)});
+        headless.window->Post(
+            {platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MAKELPARAM(start.x, start.y)});
         headless.Settle();
         auto nextMove = Clock::now();
         std::uint64_t lastShown = program.liveView.shownSequence;
@@ -126,7 +127,8 @@ void LiveDrag(benchmark::State& state, int projectionRadio, int areaCommand) {
     state.counters["latency_p95_ms"] = Percentile(latencies, 0.95);
     state.counters["map_response_median_ms"] = Percentile(responses, 0.5);
     state.counters["map_response_max_ms"] = Percentile(responses, 1.0);
-    state.counters["pictures_per_move"] = moves > 0 ? static_cast<double>(shown) / static_cast<double>(moves) : 0;
+    state.counters["pictures_per_move"] =
+        moves > 0 ? static_cast<double>(shown) / static_cast<double>(moves) : 0;
     std::filesystem::remove(terrain);
 }
 

@@ -28,7 +28,8 @@ constexpr int kColumns = 300;
 constexpr int kRows = 200;
 
 // A person's picture of a surface: every slot in the colours it is shown in.
-std::vector<Rgb> Seen(const platform::Surface& surface, std::span<const Rgb, platform::kSystemSlots> colours) {
+std::vector<Rgb> Seen(const platform::Surface& surface,
+                      std::span<const Rgb, platform::kSystemSlots> colours) {
     std::vector<Rgb> seen;
     for (const std::uint8_t slot : surface.Pixels()) seen.push_back(colours[slot]);
     return seen;
@@ -191,7 +192,8 @@ TEST(LiveView, ASlowWorkerDropsTheMovesInBetweenAndShowsTheLast) {
     // The map answers every move while the worker is held.
     for (int step = 1; step <= 3; ++step) {
         live.Mouse(platform::WM_LBUTTONDOWN, start.x + 10 * step, start.y + 5 * step, platform::MK_LBUTTON);
-        EXPECT_EQ(live.program().selection.previousCentre, (platform::Point{start.x + 10 * step, start.y + 5 * step}));
+        EXPECT_EQ(live.program().selection.previousCentre,
+                  (platform::Point{start.x + 10 * step, start.y + 5 * step}));
     }
     live.Mouse(platform::WM_LBUTTONUP, start.x + 30, start.y + 15, 0);
     held.Release();
@@ -277,7 +279,8 @@ struct StageOneView {
     bool operator==(const StageOneView&) const = default;
 };
 
-void ListMenus(const std::vector<platform::MenuItem>& items, const std::string& at, std::vector<std::string>& out) {
+void ListMenus(const std::vector<platform::MenuItem>& items, const std::string& at,
+               std::vector<std::string>& out) {
     for (const platform::MenuItem& item : items) {
         if (item.id == ID_OPERATION_LIVEVIEW) continue;
         out.push_back(at + item.text + " " + std::to_string(static_cast<int>(item.state)) +
@@ -348,10 +351,11 @@ TEST(LiveView, ScriptSavesTheLiveWindowInItsOwnColours) {
     const auto hill = folder.Path() / "hill.raw";
     WriteHill(hill, kColumns, kRows);
     const auto picture = folder.Path() / "live.png";
-    const std::string transcript = RunScriptText(
-        "command ID_FILE_OPEN\nfile " + hill.string() + "\ndialog IDD_DIALOG1 1021=300 1022=200 1023=30 ok\n" +
-        "command ID_OPERATION_LIVEVIEW\nresize live 320 240\nkey Right\nsave-window live " + picture.string() +
-        "\nprint menus\nquit\n");
+    const std::string transcript =
+        RunScriptText("command ID_FILE_OPEN\nfile " + hill.string() +
+                      "\ndialog IDD_DIALOG1 1021=300 1022=200 1023=30 ok\n" +
+                      "command ID_OPERATION_LIVEVIEW\nresize live 320 240\nkey Right\nsave-window live " +
+                      picture.string() + "\nprint menus\nquit\n");
     EXPECT_TRUE(std::filesystem::exists(picture)) << transcript;
     EXPECT_NE(transcript.find("ID_OPERATION_LIVEVIEW"), std::string::npos) << transcript;
 }

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/live_view.h"
 #include "app/commands/commands.h"
 #include "app/file_dialogs.h"
+#include "app/live_view.h"
 #include "app/menu_states.h"
 #include "app/output_messages.h"
 #include "app/scale_window.h"
