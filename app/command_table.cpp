@@ -1,4 +1,5 @@
 #include "app/commands/commands.h"
+#include "app/live_view.h"
 #include "app/main_window.h"
 #include "app/present_scene.h"
 #include "app/scale_window.h"
@@ -110,6 +111,9 @@ void DispatchCommand(Program& program, int id) {
             break;
         case ID_HELP_ABOUT:
             ShowAbout(program);
+            break;
+        case ID_OPERATION_LIVEVIEW:
+            ToggleLiveView(program);
             break;
         default:
             // Ids 3, 5 and 25 and anything outside 1..39 are no commands; the

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/live_view.h"
 #include "app/menu_states.h"
 #include "app/scene_overlay.h"
 #include "app/ui_services.h"
@@ -12,6 +13,8 @@
 namespace vorn {
 
 void ResetMapViewForLoad(Program& program) {
+    // A new load ends the live view of the old terrain.
+    CloseLiveView(program);
     program.selection.azimuth = 0.0f;
     program.mapView.areaFactor = 1;
     program.window.CheckMenuItem(ID_AREA_1X, true);
@@ -40,6 +43,8 @@ void SetLegend(Program& program, std::string_view text) {
 }
 
 void HandOverToMap(Program& program) {
+    // Until the Projection Parameters dialog confirms values, a live view shows the new terrain's defaults.
+    SetLiveParameters(program, program.projection);
     program.stage = ProgramStage::OverheadMap;
     SendCommand(program, ID_SHOW_MAP);
 }

@@ -85,6 +85,7 @@ const std::vector<Row> kMenuTable{
     {kFlybyRayTraceItems,                           {E,   K,   K,  N,   K,     N,     K,   K,      K}},
     {{Id(ID_FLYBY_ENTIREPATH)},                     {G,   G,   G,  N,   G,     N,     G,   K,      K}},
     {{Id(ID_OPERATION_STOP)},                       {G,   E,   G,  G,   E,     G,     G,   K,      K}},
+    {{Id(ID_OPERATION_LIVEVIEW)},                   {G,   G,   E,  G,   G,     G,     G,   K,      K}},
     {{Id(ID_AREA_1X)},                              {G,   G,   N,  G,   G,     G,     G,   K,      K}},
     {{Id(ID_AREA_4X)},                              {G,   G,   E,  G,   G,     G,     G,   K,      K}},
     {{Id(ID_SCALE_SHOW)},                           {G,   G,   E,  G,   G,     K,     G,   K,      K}},

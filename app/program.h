@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/live_view_state.h"
 #include "flyby/flyby_parameters.h"
 #include "map/map_view.h"
 #include "map/scene_palette.h"
@@ -99,6 +100,7 @@ struct Program {
     std::optional<SceneWorkLists> sceneWorkLists;  // made with the window
 
     FlybyParameters flyby;
+    LiveViewState liveView;
 };
 
 }  // namespace vorn

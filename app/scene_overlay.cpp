@@ -1,4 +1,5 @@
 #include "app/scene_overlay.h"
+#include "app/live_view.h"
 
 #include <algorithm>
 #include <climits>
@@ -172,6 +173,7 @@ void DrawSceneOverlay(Program& program, Point centre) {
     if (main.clientWidth > 480) DrawPositionReadout(program, centre);
     const Rect drawn = platform::Intersect(DrawnOverlayBox(program), client);
     program.window.ShowDrawing(Union(Union(erased, cleared), drawn));
+    RequestLivePicture(program);
 }
 
 void ComputeFlybyPath(Program& program, platform::Point centre, platform::Point marker) {

@@ -1,4 +1,5 @@
 #include "app/file_dialogs.h"
+#include "app/live_view.h"
 #include "app/main_window.h"
 #include "app/menu_states.h"
 #include "app/ui_services.h"
@@ -75,6 +76,7 @@ void StartUp(Program& program) {
 }
 
 void ShutDown(Program& program) {
+    CloseLiveView(program);
     program.sceneWorkLists.reset();
     program.sceneImage.left.reset();
     program.sceneImage.right.reset();

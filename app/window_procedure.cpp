@@ -1,3 +1,4 @@
+#include "app/live_view.h"
 #include "app/main_window.h"
 #include "app/map_window.h"
 #include "app/selection_input.h"
@@ -49,6 +50,9 @@ LRESULT MainWindowProcedure(Program& program, const Message& message) {
             OnQueryNewPalette(program);
             return 0;
         case WM_PALETTECHANGED:
+            return 0;
+        case WM_WORKER_DONE:
+            ShowLivePicture(program);
             return 0;
         default:
             return program.window.DefaultProcedure(message);

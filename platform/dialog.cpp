@@ -183,4 +183,9 @@ void Dialog::UserScrolls(int id, int code) {
     ScrollMessage(id, code, 0);
 }
 
+void Dialog::UserResizes(Size size) {
+    if (!template_.resizable) return;
+    Send({WM_SIZE, SIZE_RESTORED, MAKELPARAM(std::max(size.width, 0), std::max(size.height, 0))});
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "platform/geometry.h"
 #include "platform/message.h"
+#include "platform/palette.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -33,6 +35,7 @@ struct DialogTemplate {
     std::string title;
     Rect bounds;  // dialog units
     std::vector<ControlTemplate> controls;
+    bool resizable = false;  // a modeless window the person may size; it gets WM_SIZE
 
     const ControlTemplate* Control(int id) const;
 };
@@ -99,6 +102,8 @@ public:
     void UserMovesTo(int id, int position);
     // A scroll bar's arrow or page request.
     void UserScrolls(int id, int code);
+    // A resizable modeless window given a new client size: WM_SIZE with the size.
+    void UserResizes(Size size);
 
     // Hosts listen here to mirror a control the program changed.
     std::function<void(int id)> onControlChanged;
@@ -107,6 +112,8 @@ public:
     // The modeless window's own picture and where it stands on the screen.
     Surface surface;
     Point screenPosition;
+    // A window that shows its picture in colours of its own instead of through the display's palette.
+    std::optional<std::array<Rgb, kSystemSlots>> colours;
 
 private:
     ControlState& Control(int id);

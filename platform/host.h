@@ -38,6 +38,9 @@ public:
     virtual void WaitForInput() = 0;
     // A long loop is about to drain the queue: gather what the person did meanwhile, without blocking.
     virtual void Poll() = 0;
+    // Called from any thread: the window has something new for its loop. A host that is waiting for the
+    // person returns from the wait; a host whose loop is driven from outside needs to do nothing.
+    virtual void Wake() {}
 
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
     virtual std::optional<ChosenFile> ChooseFile(FileDialogKind kind, const FileDialogRequest& request) = 0;

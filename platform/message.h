@@ -34,6 +34,8 @@ inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr std::uint32_t WM_QUERYNEWPALETTE = 0x030F;
 inline constexpr std::uint32_t WM_PALETTECHANGED = 0x0311;
+// A worker thread has finished something for the window (posted through Window::NotifyFromWorker).
+inline constexpr std::uint32_t WM_WORKER_DONE = 0x8001;
 
 inline constexpr WPARAM SIZE_RESTORED = 0;
 inline constexpr WPARAM SIZE_MINIMIZED = 1;

@@ -159,6 +159,10 @@ std::vector<Rgb> ToColours(const Surface& surface, const SystemPalette& palette)
 }
 
 std::optional<Block<Rgb>> ToColourBlock(const Surface& surface, const SystemPalette& palette) {
+    return ToColourBlock(surface, palette.Slots());
+}
+
+std::optional<Block<Rgb>> ToColourBlock(const Surface& surface, std::span<const Rgb, kSystemSlots> palette) {
     const std::span<const std::uint8_t> slots = surface.Pixels();
     auto colours = Block<Rgb>::Allocate(slots.size());
     if (!colours) return std::nullopt;

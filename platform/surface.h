@@ -68,6 +68,7 @@ private:
 std::vector<Rgb> ToColours(const Surface& surface, const SystemPalette& palette);
 // The same in a block from the allocation helper; nullopt when memory is short.
 std::optional<Block<Rgb>> ToColourBlock(const Surface& surface, const SystemPalette& palette);
+std::optional<Block<Rgb>> ToColourBlock(const Surface& surface, std::span<const Rgb, kSystemSlots> palette);
 
 // Reads a surface back as indices of a logical palette (slot - 10); a pixel
 // outside the palette's slots becomes the nearest entry of the palette.

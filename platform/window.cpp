@@ -40,6 +40,11 @@ void Window::Post(const Message& message) {
     if (Exists()) queue_.push_back(message);
 }
 
+void Window::NotifyFromWorker() {
+    workerDone_.store(true);
+    host_.Wake();
+}
+
 void Window::PostQuit(int exitCode) {
     if (!quitCode_) quitCode_ = exitCode;
 }
@@ -48,6 +53,10 @@ bool Window::Peek(Message& message) {
     if (!queue_.empty()) {
         message = queue_.front();
         queue_.pop_front();
+        return true;
+    }
+    if (workerDone_.exchange(false) && Exists()) {
+        message = {WM_WORKER_DONE, 0, 0};
         return true;
     }
     // A pending paint comes only when nothing else is waiting.

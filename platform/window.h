@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -71,7 +72,12 @@ public:
     void Poll() { host_.Poll(); }
     std::optional<int> QuitCode() const { return quitCode_; }
     // Something waits for the window: a posted message, a paint or the quit message.
-    bool HasPending() const { return !queue_.empty() || invalid_ || quitCode_.has_value(); }
+    bool HasPending() const {
+        return !queue_.empty() || invalid_ || quitCode_.has_value() || workerDone_.load();
+    }
+    // The one thing another thread may do to the window: say that a worker finished. The loop then gets
+    // one WM_WORKER_DONE (several notices before it looks come as one) after what is already queued.
+    void NotifyFromWorker();
 
     // The client area: the window surface, and painting.
     Surface& ClientSurface() { return client_; }
@@ -135,6 +141,7 @@ private:
     bool created_ = false;
     bool destroyed_ = false;
     std::deque<Message> queue_;
+    std::atomic<bool> workerDone_{false};
     std::optional<int> quitCode_;
 
     Surface client_;

@@ -146,4 +146,9 @@ namespace scale_window {
 inline constexpr const char* kTemplateName = "IDD_DIALOG8";
 }  // namespace scale_window
 
+// The modeless "Live View" window: no controls, it shows the live scene and can be sized.
+namespace live_view_window {
+inline constexpr const char* kTemplateName = "IDD_LIVE_VIEW";
+}  // namespace live_view_window
+
 }  // namespace vorn

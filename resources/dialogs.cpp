@@ -14,12 +14,20 @@ platform::DialogTemplate ScaleWindow() {
     return {scale_window::kTemplateName, "Scale", controls::At(0, 0, 60, 160), {}};
 }
 
+// The modeless "Live View" window: no controls; the person sizes it and the scene follows.
+platform::DialogTemplate LiveViewWindow() {
+    platform::DialogTemplate window{live_view_window::kTemplateName, "Live View", controls::At(0, 0, 320, 240), {}};
+    window.resizable = true;
+    return window;
+}
+
 }  // namespace
 
 const std::vector<platform::DialogTemplate>& DialogTemplates() {
     static const std::vector<platform::DialogTemplate> templates{
         MatrixFormatDialog(), ColourDialog(),          PeakColourDialog(), ChartSceneDialog(),
         ProjectionDialog(),   FlybyProjectionDialog(), ChartFileDialog(),  ScaleWindow(),
+        LiveViewWindow(),
     };
     return templates;
 }

@@ -13,7 +13,8 @@ using platform::MenuPopup;
 using platform::MenuSeparator;
 
 // The stage logic greys the two ray-trace popups by their position in
-// "&Operation" (2 and 6), so the order of that popup must not change.
+// "&Operation" (2 and 6), so the order of that popup must not change; items
+// added to it go after "&Stop Operation".
 platform::MenuTemplate BuildVornMenu() {
     return {
         "Vorn",
@@ -32,7 +33,8 @@ platform::MenuTemplate BuildVornMenu() {
                        MenuCommand("Flyby &Preview", ID_OPERATION_FLYBYPREVIEW),
                        MenuPopup("Flyby Ray &Trace", {MenuCommand("Single &Frame", ID_FLYBY_SINGLEFRAME),
                                                       MenuCommand("Entire &Path ", ID_FLYBY_ENTIREPATH)}),
-                       MenuSeparator(), MenuCommand("&Stop Operation", ID_OPERATION_STOP)}),
+                       MenuSeparator(), MenuCommand("&Stop Operation", ID_OPERATION_STOP), MenuSeparator(),
+                       MenuCommand("&Live View", ID_OPERATION_LIVEVIEW)}),
             MenuPopup("&Area", {MenuCommand("&1X Area", ID_AREA_1X), MenuCommand("&4X Area", ID_AREA_4X)}),
             MenuPopup("&Scale", {MenuCommand("&Show Scale", ID_SCALE_SHOW),
                                  MenuCommand("&Remove Scale", ID_SCALE_REMOVE)}),

@@ -82,6 +82,7 @@ const std::vector<Row> kTable{
     // Also the second item of "Flyby Ray &Trace"; the row by id comes later and wins at start-up.
     {"Entire &Path ", Id(ID_FLYBY_ENTIREPATH), "G G GGG GGGE G --EE G - -"},
     {"&Stop Operation", Id(ID_OPERATION_STOP), "G E GGG GGGG E GGGG G - -"},
+    {"&Live View", Id(ID_OPERATION_LIVEVIEW), "G G EEE GGGG G GGGG G - -"},
     {"&Area", At({2}), "- - --- ---- - ---- - - -"},
     {"&1X Area", Id(ID_AREA_1X), "G G EGG GGGG G GGGG G - -"},
     {"&4X Area", Id(ID_AREA_4X), "G G EEE GGGG G GGGG G - -"},

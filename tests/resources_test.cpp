@@ -55,6 +55,8 @@ const std::vector<MenuRow> kMenu{
     {{1, 6, 1}, Entry::Command, "Entire &Path ", ID_FLYBY_ENTIREPATH},
     {{1, 7}, Entry::Separator, ""},
     {{1, 8}, Entry::Command, "&Stop Operation", ID_OPERATION_STOP},
+    {{1, 9}, Entry::Separator, ""},
+    {{1, 10}, Entry::Command, "&Live View", ID_OPERATION_LIVEVIEW},
     {{2}, Entry::Popup, "&Area"},
     {{2, 0}, Entry::Command, "&1X Area", ID_AREA_1X},
     {{2, 1}, Entry::Command, "&4X Area", ID_AREA_4X},
@@ -317,6 +319,7 @@ const std::vector<ExpectedDialog> kDialogs{
       {2, PushButton, "Cancel"}},
      {{1027, 1028}}},
     {"IDD_DIALOG8", "Scale", {}, {}},
+    {"IDD_LIVE_VIEW", "Live View", {}, {}},
 };
 
 // Names the case in test output instead of dumping its bytes.

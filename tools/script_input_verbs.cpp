@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "tools/map_placement.h"
 
 namespace vorn::script {
@@ -124,7 +125,17 @@ void Scroll(ScriptContext& context, const ScriptLine& line) {
 }
 
 void Resize(ScriptContext& context, const ScriptLine& line) {
-    context.window.Resize({ScriptNumber(line, 1), ScriptNumber(line, 2)}, SIZE_RESTORED);
+    if (ScriptWord(line, 1) != "live") {
+        context.window.Resize({ScriptNumber(line, 1), ScriptNumber(line, 2)}, SIZE_RESTORED);
+        return;
+    }
+    // The person sizes the Live View window.
+    for (const auto& dialog : context.window.ModelessDialogs()) {
+        if (dialog->Template().name != live_view_window::kTemplateName) continue;
+        dialog->UserResizes({ScriptNumber(line, 2), ScriptNumber(line, 3)});
+        return;
+    }
+    Fail(line, "the Live View window is not shown");
 }
 
 void Minimize(ScriptContext& context, const ScriptLine&) {

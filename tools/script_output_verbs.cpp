@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/live_view.h"
 #include "app/output_messages.h"
 #include "flyby/gif_export.h"
 #include "platform/image_file.h"
@@ -132,19 +133,28 @@ void PrintPalette(ScriptContext& context, const ScriptLine& line) {
 }
 
 void SaveWindow(ScriptContext& context, const ScriptLine& line) {
-    // "save-window scale PATH" saves the Scale window; a lone "scale" is a file name.
-    const bool scale = line.words.size() > 2 && line.words[1] == "scale";
-    const std::string& path = ScriptWord(line, scale ? 2 : 1);
+    // "save-window scale PATH" saves the Scale window, "save-window live PATH" the Live View window; a
+    // lone "scale" or "live" is a file name.
+    const std::string which = line.words.size() > 2 ? line.words[1] : std::string();
+    const bool scale = which == "scale";
+    const bool live = which == "live";
+    const std::string& path = ScriptWord(line, scale || live ? 2 : 1);
     const Surface* surface = &context.window.ClientSurface();
-    if (scale) {
+    std::span<const platform::Rgb, platform::kSystemSlots> shownIn = context.window.SystemColours().Slots();
+    if (scale || live) {
+        // The live picture of the last move, once the worker has made it.
+        if (live) SettleLiveView(context.program);
+        const char* name = scale ? scale_window::kTemplateName : live_view_window::kTemplateName;
         const auto& dialogs = context.window.ModelessDialogs();
-        const auto shown = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& dialog) {
-            return dialog->Template().name == scale_window::kTemplateName;
+        const auto shown = std::find_if(dialogs.begin(), dialogs.end(), [name](const auto& dialog) {
+            return dialog->Template().name == name;
         });
-        if (shown == dialogs.end()) Fail(line, "the Scale window is not shown");
+        if (shown == dialogs.end())
+            Fail(line, scale ? "the Scale window is not shown" : "the Live View window is not shown");
         surface = &(*shown)->surface;
+        if ((*shown)->colours) shownIn = *(*shown)->colours;
     }
-    const auto colours = ToColourBlock(*surface, context.window.SystemColours());
+    const auto colours = ToColourBlock(*surface, shownIn);
     if (!colours) Fail(line, "not enough memory to save " + path);
     if (!WriteImageFile(path, surface->Width(), surface->Height(), colours->Span()))
         Fail(line, "cannot write " + path);

@@ -95,7 +95,12 @@ constexpr ScriptVerb kVerbs[] = {
      "rectangle moves there, or the flyby marker is dragged\n"
      "there; an error when the point is not in the window",
      Place},
-    {"resize", "resize W H", "change the client area", Resize},
+    {"resize",
+     "resize W H\n"
+     "resize live W H",
+     "change the client area; with live, the Live View\n"
+     "window's client area",
+     Resize},
     {"minimize", "minimize", "minimise the window", Minimize},
     {"restore", "restore", "show the window again after minimize", Restore},
     {.verb = "file",
@@ -120,9 +125,12 @@ constexpr ScriptVerb kVerbs[] = {
     {.verb = "print", .objects = kPrintables},
     {"save-window",
      "save-window PATH\n"
-     "save-window scale PATH",
+     "save-window scale PATH\n"
+     "save-window live PATH",
      "the client area as PNG (BMP if PATH ends in .bmp);\n"
-     "with scale, the Scale window's picture",
+     "with scale, the Scale window's picture; with live, the\n"
+     "Live View window's in its own colours, once the picture\n"
+     "of the last move is made",
      SaveWindow},
     {"save-grid", "save-grid PATH",
      "the heights, north row first, int16 little-endian, written\n"

@@ -10,6 +10,7 @@
 
 #include "app/commands/commands.h"
 #include "app/file_dialogs.h"
+#include "app/live_view.h"
 #include "app/menu_states.h"
 #include "app/output_messages.h"
 #include "app/scale_window.h"
@@ -32,6 +33,7 @@ void DiscardTerrain(Program& program) {
     program.sceneMesh.reset();
     program.stage = ProgramStage::None;
     RemoveScaleWindow(program);
+    CloseLiveView(program);
 }
 
 void FillWhite(Program& program) {

@@ -3,6 +3,7 @@
 
 #include "app/commands/commands.h"
 #include "app/dialogs/projection_dialog.h"
+#include "app/live_view.h"
 #include "app/present_scene.h"
 #include "app/preview_change.h"
 #include "app/size_window.h"
@@ -54,6 +55,7 @@ void WireframePreview(Program& program) {
         SendCommand(program, ID_OPERATION_WIREFRAME);
         return;
     }
+    SetLiveParameters(program, parameters);
     SendCommand(program, ID_DRAW_WIREFRAME);
 }
 

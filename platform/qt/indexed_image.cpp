@@ -5,9 +5,13 @@
 namespace platform::qt {
 
 QList<QRgb> ColourTable(const SystemPalette& palette) {
+    return ColourTable(palette.Slots());
+}
+
+QList<QRgb> ColourTable(std::span<const Rgb, kSystemSlots> table) {
     QList<QRgb> colours;
     colours.reserve(kSystemSlots);
-    for (const Rgb& colour : palette.Slots()) colours.push_back(qRgb(colour.red, colour.green, colour.blue));
+    for (const Rgb& colour : table) colours.push_back(qRgb(colour.red, colour.green, colour.blue));
     return colours;
 }
 

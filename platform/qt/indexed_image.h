@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <span>
 
 #include "platform/palette.h"
 #include "platform/surface.h"
@@ -11,6 +12,7 @@ namespace platform::qt {
 
 // The display's slots as the colour table of an indexed image.
 QList<QRgb> ColourTable(const SystemPalette& palette);
+QList<QRgb> ColourTable(std::span<const Rgb, kSystemSlots> table);
 
 // The part of a surface inside `area` as a person sees it: its slots looked up
 // in the colour table. Empty when `area` misses the surface.

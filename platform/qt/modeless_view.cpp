@@ -33,7 +33,12 @@ void ModelessView::Refresh() {
     setWindowTitle(QString::fromStdString(dialog_.Template().title));
     QSize size(dialog_.surface.Width(), dialog_.surface.Height());
     if (size.isEmpty()) size = ToPixels(dialog_.Template().bounds, BaseUnits(font())).size();
-    if (size != this->size()) setFixedSize(size.expandedTo({1, 1}));
+    if (!dialog_.Template().resizable) {
+        if (size != this->size()) setFixedSize(size.expandedTo({1, 1}));
+    } else if (isHidden()) {
+        // The person sizes it from then on; the program follows with a picture of the new size.
+        resize(size.expandedTo({1, 1}));
+    }
     if (dialog_.screenPosition != shownAt_) {
         shownAt_ = dialog_.screenPosition;
         move(shownAt_.x, shownAt_.y);
@@ -45,7 +50,9 @@ void ModelessView::Refresh() {
 void ModelessView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
-    const QImage image = IndexedImage(dialog_.surface, event->rect(), ColourTable(window_.SystemColours()));
+    const QList<QRgb> colours =
+        dialog_.colours ? ColourTable(*dialog_.colours) : ColourTable(window_.SystemColours());
+    const QImage image = IndexedImage(dialog_.surface, event->rect(), colours);
     if (!image.isNull()) painter.drawImage(event->rect().topLeft(), image);
 }
 
@@ -54,6 +61,14 @@ void ModelessView::closeEvent(QCloseEvent* event) {
     // handler.
     event->ignore();
     if (onClose) QTimer::singleShot(0, parentWidget(), onClose);
+}
+
+void ModelessView::resizeEvent(QResizeEvent*) {
+    if (!dialog_.Template().resizable || !onResize) return;
+    // Like the close box: the dialog procedure answers from the event loop, not inside this handler.
+    QTimer::singleShot(0, this, [this, size = size()] {
+        if (onResize) onResize({size.width(), size.height()});
+    });
 }
 
 void ModelessView::moveEvent(QMoveEvent*) {
@@ -72,6 +87,9 @@ void ModelessViews::Sync(Window& window, QWidget* owner) {
             view = std::make_unique<ModelessView>(*dialog, window, owner);
             view->onClose = [&window, dialog] {
                 if (Listed(window, dialog)) dialog->UserClicks(IDCANCEL);
+            };
+            view->onResize = [&window, dialog](Size size) {
+                if (Listed(window, dialog)) dialog->UserResizes(size);
             };
         }
         view->Refresh();

@@ -23,11 +23,14 @@ public:
     void Refresh();
     // Called (from the event loop, never inside a handler of this view) when the close box is used.
     std::function<void()> onClose;
+    // Called likewise when the person has given a resizable window a new size.
+    std::function<void(Size)> onResize;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Dialog& dialog_;

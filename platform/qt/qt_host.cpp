@@ -71,6 +71,13 @@ void QtHost::Poll() {
     lastPoll_ = std::chrono::steady_clock::now();
 }
 
+void QtHost::Wake() {
+    // Posting an event is safe from any thread and ends the loop's wait for more events.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
+    }
+}
+
 int QtHost::ShowMessageBox(const MessageBoxRequest& request) {
     return qt::ShowMessageBox(*window_, main_.get(), request);
 }

@@ -44,6 +44,7 @@ public:
     void Attach(Window& window) override;
     void WaitForInput() override;
     void Poll() override;
+    void Wake() override;
 
     int ShowMessageBox(const MessageBoxRequest& request) override;
     std::optional<ChosenFile> ChooseFile(FileDialogKind kind, const FileDialogRequest& request) override;
