@@ -50,6 +50,7 @@ struct OperationFlags {
     bool rayTraceBusy = false;
     bool rayTraceStop = false;
     bool flybyRunning = false;
+    bool exportRunning = false;  // a picture or video made away from the window
 };
 
 enum class ProgramStage : std::uint8_t { None = 0, OverheadMap = 1, Wireframe = 2, RayTraced = 3 };
@@ -60,6 +61,15 @@ struct ScaleWindowPlacement {
     std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+};
+
+// The last choices of the export dialogs (the ids of their chosen buttons), kept for the run.
+struct ExportChoices {
+    int pictureSize = 1301;  // the window's size
+    std::int32_t typedWidth = 1920;
+    std::int32_t typedHeight = 1080;
+    int videoSize = 1201;  // the window's size
+    int videoRate = 1212;  // 24 frames a second
 };
 
 // Every record of the program, one instance each, and the window it runs in.
@@ -96,9 +106,12 @@ struct Program {
     std::int32_t frontFaceColour = 1;
     std::optional<SceneMesh> sceneMesh;  // the mesh of the last preview
     SceneShaders sceneShaders;
+    // The shader states the last ray trace began from, so that the picture on show can be made again.
+    SceneShaders shadersBeforeTrace;
     std::optional<SceneWorkLists> sceneWorkLists;  // made with the window
 
     FlybyParameters flyby;
+    ExportChoices exportChoices;
 };
 
 }  // namespace vorn

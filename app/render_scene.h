@@ -9,4 +9,8 @@ namespace vorn {
 // Operation ends it at the next pixel. Without a mesh the picture is only cleared to the sky.
 void RenderScene(Program& program);
 
+// "Frame k of n" for FlybyParameters.currentFrame, white on black, centred near the bottom of the window
+// only: a flyby run's progress.
+void DrawFrameCaption(Program& program);
+
 }  // namespace vorn

@@ -45,10 +45,12 @@ enum CommandId : int {
     ID_FLYBY_PLAY = 38,
     ID_FILE_OPEN = 39,
     ID_FLYBY_EXPORTGIF = 40,
+    ID_FILE_EXPORTPICTURE = 41,
+    ID_FLYBY_EXPORTVIDEO = 42,
 };
 
 inline constexpr int kFirstCommand = 1;
-inline constexpr int kLastCommand = 40;
+inline constexpr int kLastCommand = 42;
 
 // "ID_FILE_OPEN" for 39; nullopt for the unused numbers.
 std::optional<std::string_view> CommandName(int id);

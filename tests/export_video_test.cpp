@@ -1,0 +1,179 @@
+// Export Flyby as Video on the real program: the video FFmpeg's own decoder reads back has the chosen
+// size, rate and frame count, and each frame is close to the one Entire Path renders at that client
+// size; Stop Operation gives a shorter playable video; a full disk keeps the old file.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/flyby_video.h"
+#include "flyby/flyby_file.h"
+#include "hill_matrix.h"
+#include "picture_decoders.h"
+#include "platform/safe_write.h"
+#include "program_fixture.h"
+#include "resources/command_ids.h"
+#include "temp_folder.h"
+#include "video_decoder.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+namespace headless = platform::headless;
+using platform::Rgb;
+
+constexpr int kFrames = 3;
+
+// The frames of a flyby file as colours, top row first, the rows a video of that size keeps.
+std::vector<std::vector<Rgb>> FramesOf(const fs::path& path, platform::Size kept) {
+    auto loaded = LoadFlybyFile(path);
+    std::vector<std::vector<Rgb>> frames;
+    if (!std::holds_alternative<FlybyFile>(loaded)) return frames;
+    const FlybyFile& file = std::get<FlybyFile>(loaded);
+    const FlybyHeader& header = file.Header();
+    const ColourTable colours = header.Colours();
+    auto playback = FlybyPlayback::Start(file);
+    while (playback && playback->NextFrame()) {
+        std::vector<Rgb> frame;
+        for (int y = 0; y < kept.height; ++y) {
+            const auto row = playback->Picture().subspan(static_cast<std::size_t>(header.height - 1 - y) *
+                                                             static_cast<std::size_t>(header.width),
+                                                         static_cast<std::size_t>(kept.width));
+            for (const std::uint8_t i : row) frame.push_back({colours[4 * i + 2], colours[4 * i + 1], colours[4 * i]});
+        }
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+class ExportVideo : public ::testing::Test {
+protected:
+    ExportVideo() : running({1600, 1000}), folder("vorn_export_video") {
+        const fs::path matrix = folder.Path() / "hill.raw";
+        testing::WriteHill(matrix, 160, 160);
+        running.OpenMatrix(matrix, 160, 160);
+        running.Command(ID_AREA_4X);
+        running.Command(ID_OPERATION_FLYBYMAP);
+        running.host.QueueDialog({"IDD_DIALOG6",
+                                  {headless::SetText{104, "600"}, headless::SetText{113, std::to_string(kFrames)},
+                                   headless::SetText{114, "1"}, headless::Click{1041}},
+                                  117});
+        running.Command(ID_OPERATION_FLYBYPREVIEW);
+    }
+
+    Program& program() { return *running.program; }
+
+    void EntirePath(const fs::path& path) {
+        running.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
+        running.Command(ID_FLYBY_ENTIREPATH);
+    }
+
+    void Export(const fs::path& path, int sizeButton, int rateButton) {
+        running.host.QueueDialog({"IDD_EXPORTVIDEO", {headless::Click{sizeButton}, headless::Click{rateButton}},
+                                  platform::IDOK});
+        running.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
+        running.Command(ID_FLYBY_EXPORTVIDEO);
+    }
+
+    void ExpectCloseToEntirePath(const fs::path& video, const fs::path& flyby, platform::Size size, int rate) {
+        const testing::DecodedVideo decoded = testing::DecodeVideo(video);
+        ASSERT_TRUE(decoded.opened);
+        EXPECT_EQ(decoded.width, size.width);
+        EXPECT_EQ(decoded.height, size.height);
+        EXPECT_EQ(decoded.frameRate.num, rate * decoded.frameRate.den);
+        const auto expected = FramesOf(flyby, size);
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(kFrames));
+        ASSERT_EQ(decoded.frames.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            EXPECT_GE(testing::Psnr(decoded.frames[k], expected[k]), 35.0) << "frame " << k + 1;
+    }
+
+    testing::RunningProgram running;
+    testing::TempFolder folder;
+};
+
+TEST_F(ExportVideo, WindowSizedFramesAreThoseOfEntirePathAndTheWindowStaysAsItWas) {
+    ASSERT_TRUE(program().sceneMesh);
+    const fs::path flyby = folder.Path() / "path.fly";
+    EntirePath(flyby);
+    const platform::Size client{program().mainWindow.clientWidth, program().mainWindow.clientHeight};
+    const platform::Point centre = program().selection.centre;
+    const float azimuth = program().selection.azimuth;
+    const std::int32_t currentFrame = program().flyby.currentFrame;
+    const std::vector<std::uint8_t> left = testing::SlotsOf(*program().sceneImage.left);
+
+    const fs::path video = folder.Path() / "path.mp4";
+    Export(video, 1201, 1213);
+    EXPECT_TRUE(running.host.Boxes().empty()) << running.LastBoxText();
+    ExpectCloseToEntirePath(video, flyby, VideoFrameSize(client), 30);
+
+    EXPECT_EQ(program().flyby.currentFrame, currentFrame);
+    EXPECT_EQ(program().selection.centre, centre);
+    EXPECT_EQ(program().selection.azimuth, azimuth);
+    EXPECT_TRUE(testing::SlotsOf(*program().sceneImage.left) == left);
+    EXPECT_FALSE(program().flags.exportRunning);
+    EXPECT_EQ(program().window.GetMenu().FindById(ID_FLYBY_EXPORTVIDEO)->state, platform::MenuState::Enabled);
+}
+
+TEST_F(ExportVideo, A1280x720VideoIsEntirePathInAWindowOfThatSizeAsWebM) {
+    const platform::Size small{program().mainWindow.clientWidth, program().mainWindow.clientHeight};
+    running.Resize(1280, 720);
+    const fs::path flyby = folder.Path() / "large.fly";
+    EntirePath(flyby);
+    running.Resize(small.width, small.height);
+    const fs::path video = folder.Path() / "large.webm";
+    Export(video, 1202, 1211);
+    EXPECT_TRUE(running.host.Boxes().empty()) << running.LastBoxText();
+    ExpectCloseToEntirePath(video, flyby, {1280, 720}, 10);
+}
+
+TEST_F(ExportVideo, StopEndsAPlayableVideoAtTheLastFinishedFrame) {
+    // Stop Operation arrives while frame 2 is rendered.
+    running.host.onPump = [this] {
+        if (program().flags.exportRunning && program().flyby.currentFrame == 2)
+            running.window->Post({platform::WM_COMMAND, platform::MAKEWPARAM(ID_OPERATION_STOP, 0), 0});
+    };
+    const fs::path video = folder.Path() / "stopped.mp4";
+    Export(video, 1201, 1212);
+    running.host.onPump = nullptr;
+    const testing::DecodedVideo decoded = testing::DecodeVideo(video);
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(decoded.frames.size(), 1u);
+    EXPECT_TRUE(running.host.Boxes().empty());
+    EXPECT_FALSE(program().flags.exportRunning);
+}
+
+TEST_F(ExportVideo, StopBeforeTheFirstFrameOrAFullDiskKeepsTheOldFile) {
+    const std::string old(4000, 'o');
+    const fs::path video = folder.Write("old.mp4", old);
+    running.host.onPump = [this] {
+        if (program().flags.exportRunning)
+            running.window->Post({platform::WM_COMMAND, platform::MAKEWPARAM(ID_OPERATION_STOP, 0), 0});
+    };
+    Export(video, 1201, 1212);
+    running.host.onPump = nullptr;
+    EXPECT_TRUE(running.host.Boxes().empty());
+    std::vector<std::uint8_t> bytes = testing::ReadBytes(video);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
+
+    platform::SetDiskSpaceForTests(3000);
+    Export(video, 1201, 1212);
+    platform::SetDiskSpaceForTests(std::nullopt);
+    EXPECT_EQ(running.LastBoxText(), "Cannot Write File");
+    bytes = testing::ReadBytes(video);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator{}), 2);
+}
+
+TEST(VideoFrameSize, EntirePathsFrameWithAnEvenHeight) {
+    EXPECT_EQ(VideoFrameSize({642, 481}), (platform::Size{640, 480}));
+    EXPECT_EQ(VideoFrameSize({1280, 720}), (platform::Size{1280, 720}));
+}
+
+}  // namespace
+}  // namespace vorn
