@@ -104,9 +104,8 @@ ScenePicture RenderFlybyFrame(const Program& program, std::int32_t k, platform::
     const std::span<const PointF> points =
         path.windowPoints ? path.windowPoints->Span() : std::span<const PointF>{};
     // A frame the path does not have keeps the camera where it stands, as the window's run does.
-    const MeshCamera camera = FlybyFrameCamera(points, path.stepAngle, path.startAzimuth, k)
-                                  .value_or(MeshCamera{program.selection.centre, program.selection.azimuth});
-    const ScenePictureSettings settings{client, camera, viewMode,
+    const ScenePictureSettings settings{client, FlybyFrameCamera(points, path.stepAngle, path.startAzimuth, k),
+                                        viewMode,
                                         program.flyby.resolution == kLowResolution};
     return RenderScenePicture(program, settings, shaders, observer, work);
 }

@@ -10,27 +10,27 @@
 
 namespace vorn {
 
-SceneMeshInputs MeshInputsOf(const Program& program, platform::Size client, MeshCamera camera) {
+SceneMeshInputs MeshInputsOf(const Program& program, platform::Size client, std::optional<MeshCamera> frameCamera) {
     SceneMeshInputs inputs{program.grid, program.terrain, program.projection};
     inputs.frontFaceColour = program.frontFaceColour;
     inputs.clientWidth = client.width;
     inputs.clientHeight = client.height;
     inputs.areaFactor = program.mapView.areaFactor;
-    inputs.camera = camera;
+    inputs.camera = frameCamera.value_or(MeshCamera{program.selection.centre, program.selection.azimuth});
     const bool flyby = program.projection.projection == kFlybyCamera;
     if (flyby) inputs.flyby = FlybyCameraInputsOf(program);
 
     // Another client size places the map as resizing the window to it would: its origin and scroll
-    // change, and the scene rectangle moves with the map (a flyby's path points stay where they are).
+    // change, and the scene rectangle moves with the map (a flyby's path points stay where they are,
+    // and with them the camera of a frame).
     const MapView& shown = program.mapView;
     MapView view{shown.originX, shown.originY,   shown.scrollX, shown.scrollY,  shown.scrollMaxX,
                  shown.scrollMaxY, std::nullopt, shown.drawing, shown.areaFactor, shown.columnsDrawn};
     const platform::Size window{program.mainWindow.clientWidth, program.mainWindow.clientHeight};
     if (client != window) {
         const MapShift shift = ResizeMapView(view, {program.grid.columns, program.grid.rows}, window, client);
-        if (flyby) {
-            inputs.flyby.mapOrigin = {view.originX, view.originY};
-        } else {
+        if (flyby) inputs.flyby.mapOrigin = {view.originX, view.originY};
+        if (!frameCamera) {
             inputs.camera.centre.x += static_cast<int>(shift.dx);
             inputs.camera.centre.y += static_cast<int>(shift.dy);
         }
@@ -42,7 +42,7 @@ SceneMeshInputs MeshInputsOf(const Program& program, platform::Size client, Mesh
 ScenePicture RenderScenePicture(const Program& program, const ScenePictureSettings& settings,
                                 SceneShaders& shaders, RenderObserver& observer, ScenePictureWork& work) {
     const platform::Size size = settings.client;
-    auto built = BuildSceneMesh(MeshInputsOf(program, size, settings.camera), std::move(work.mesh));
+    auto built = BuildSceneMesh(MeshInputsOf(program, size, settings.frameCamera), std::move(work.mesh));
     if (std::holds_alternative<SceneMeshError>(built)) {
         work.mesh = SceneMesh{};
         // Without terrain the window's picture would be the sky alone; nothing here is worth exporting.

@@ -10,14 +10,16 @@
 
 namespace vorn {
 
-// What the mesh builder reads for a window whose client area is `client`, looking from `camera`.
-SceneMeshInputs MeshInputsOf(const Program& program, platform::Size client, MeshCamera camera);
+// What the mesh builder reads for a window whose client area is `client`, looking from a flyby frame's
+// camera or, without one, from the scene rectangle.
+SceneMeshInputs MeshInputsOf(const Program& program, platform::Size client,
+                             std::optional<MeshCamera> frameCamera = std::nullopt);
 
-// How a scene picture is made away from the window: the client area it is made for, the camera
-// (the scene rectangle's, or a flyby frame's) and the view and resolution of the ray trace.
+// How a scene picture is made away from the window: the client area it is made for, the camera of a
+// flyby frame (none: the scene rectangle's) and the view and resolution of the ray trace.
 struct ScenePictureSettings {
     platform::Size client;
-    MeshCamera camera;
+    std::optional<MeshCamera> frameCamera;
     ViewMode viewMode = ViewMode::Centre;
     bool lowResolution = false;
 };

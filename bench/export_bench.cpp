@@ -87,7 +87,7 @@ public:
     }
     bool Ready() const { return program->sceneMesh && program->sceneMesh->run.samplesPerSide == 256; }
     ScenePictureSettings Settings(platform::Size size) const {
-        return {size, {program->selection.centre, program->selection.azimuth}, ViewMode::Centre, false};
+        return {size, std::nullopt, ViewMode::Centre, false};
     }
 };
 
@@ -108,7 +108,7 @@ void BM_Renderer3840x2160Alone(benchmark::State& state) {
     TracedScene scene;
     if (!scene.Ready()) return state.SkipWithError("the preview did not build a 256-sample scene");
     const Program& p = *scene.program;
-    auto built = BuildSceneMesh(MeshInputsOf(p, {3840, 2160}, scene.Settings({3840, 2160}).camera));
+    auto built = BuildSceneMesh(MeshInputsOf(p, {3840, 2160}));
     if (!std::holds_alternative<SceneMesh>(built)) return state.SkipWithError("no mesh");
     const SceneMesh mesh = std::move(std::get<SceneMesh>(built));
     platform::Surface left(3840, 2160), right(3840, 2160), strip(3840, 4), window(3840, 2160);

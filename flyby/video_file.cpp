@@ -8,10 +8,10 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "flyby/gif_export.h"
 #include "platform/memory.h"
@@ -113,6 +113,7 @@ struct VideoWriter::State {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
+    std::vector<std::uint8_t> rgb;  // the frame in colours, as the converter takes it
 };
 
 namespace {
@@ -170,7 +171,8 @@ bool OpenConverter(VideoWriter::State& state, const VideoSettings& settings) {
     state.frame->width = settings.width;
     state.frame->height = settings.height;
     if (av_frame_get_buffer(state.frame, 0) < 0) return false;
-    state.scaler = sws_getContext(settings.width, settings.height, AV_PIX_FMT_PAL8, settings.width,
+    state.rgb.assign(static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height) * 3, 0);
+    state.scaler = sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGB24, settings.width,
                                   settings.height, AV_PIX_FMT_YUV420P,
                                   SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
     if (state.scaler == nullptr) return false;
@@ -229,15 +231,14 @@ bool VideoWriter::AddFrame(std::span<const std::uint8_t> picture, const ColourTa
     const int height = state.codec->height;
     if (state.failed || picture.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return false;
-    // The palette as the converter takes it: one 32-bit 0xAARRGGBB word per index.
-    std::array<std::uint32_t, 256> palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = 0xFF000000u | static_cast<std::uint32_t>(colours[4 * i + 2]) << 16 |
-                     static_cast<std::uint32_t>(colours[4 * i + 1]) << 8 | colours[4 * i];
+    std::uint8_t* rgb = state.rgb.data();
+    for (const std::uint8_t index : picture) {
+        *rgb++ = colours[4 * index + 2];
+        *rgb++ = colours[4 * index + 1];
+        *rgb++ = colours[4 * index];
     }
-    const std::uint8_t* source[4] = {picture.data(), reinterpret_cast<const std::uint8_t*>(palette.data()),
-                                     nullptr, nullptr};
-    const int strides[4] = {width, 0, 0, 0};
+    const std::uint8_t* source[4] = {state.rgb.data(), nullptr, nullptr, nullptr};
+    const int strides[4] = {3 * width, 0, 0, 0};
     state.failed = av_frame_make_writable(state.frame) < 0 ||
                    sws_scale(state.scaler, source, strides, 0, height, state.frame->data, state.frame->linesize) !=
                        height;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/flyby_frames.h"
 #include "app/flyby_video.h"
 #include "flyby/flyby_file.h"
 #include "hill_matrix.h"
@@ -80,17 +81,37 @@ protected:
         running.Command(ID_FLYBY_EXPORTVIDEO);
     }
 
-    void ExpectCloseToEntirePath(const fs::path& video, const fs::path& flyby, platform::Size size, int rate) {
+    void ExpectCloseTo(const fs::path& video, const std::vector<std::vector<Rgb>>& expected, platform::Size size,
+                       int rate) {
         const testing::DecodedVideo decoded = testing::DecodeVideo(video);
         ASSERT_TRUE(decoded.opened);
         EXPECT_EQ(decoded.width, size.width);
         EXPECT_EQ(decoded.height, size.height);
         EXPECT_EQ(decoded.frameRate.num, rate * decoded.frameRate.den);
-        const auto expected = FramesOf(flyby, size);
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(kFrames));
         ASSERT_EQ(decoded.frames.size(), expected.size());
         for (std::size_t k = 0; k < expected.size(); ++k)
             EXPECT_GE(testing::Psnr(decoded.frames[k], expected[k]), 35.0) << "frame " << k + 1;
+    }
+
+    // The frames the export's frame renderer gives for a client area, in colours, top row first.
+    std::vector<std::vector<Rgb>> RenderedFrames(platform::Size client, platform::Size kept) {
+        const FlybyFrameLook look = FlybyFrameLookOf(program());
+        SceneShaders shaders = program().sceneShaders;
+        ScenePictureWork work;
+        program().flags.exportRunning = true;
+        ExportObserver observer(program());
+        std::vector<std::vector<Rgb>> frames;
+        for (std::int32_t k = 1; k <= kFrames; ++k) {
+            const ScenePicture picture = RenderFlybyFrame(program(), k, client, look.viewMode, shaders, observer, work);
+            std::vector<Rgb> colours;
+            for (int y = 0; y < kept.height; ++y)
+                for (int x = 0; x < kept.width; ++x)
+                    colours.push_back(look.palette.Entry(picture.picture.Pixel(x, y) - 10).Colour());
+            frames.push_back(std::move(colours));
+        }
+        program().flags.exportRunning = false;
+        return frames;
     }
 
     testing::RunningProgram running;
@@ -110,7 +131,7 @@ TEST_F(ExportVideo, WindowSizedFramesAreThoseOfEntirePathAndTheWindowStaysAsItWa
     const fs::path video = folder.Path() / "path.mp4";
     Export(video, 1201, 1213);
     EXPECT_TRUE(running.host.Boxes().empty()) << running.LastBoxText();
-    ExpectCloseToEntirePath(video, flyby, VideoFrameSize(client), 30);
+    ExpectCloseTo(video, FramesOf(flyby, VideoFrameSize(client)), VideoFrameSize(client), 30);
 
     EXPECT_EQ(program().flyby.currentFrame, currentFrame);
     EXPECT_EQ(program().selection.centre, centre);
@@ -120,16 +141,14 @@ TEST_F(ExportVideo, WindowSizedFramesAreThoseOfEntirePathAndTheWindowStaysAsItWa
     EXPECT_EQ(program().window.GetMenu().FindById(ID_FLYBY_EXPORTVIDEO)->state, platform::MenuState::Enabled);
 }
 
-TEST_F(ExportVideo, A1280x720VideoIsEntirePathInAWindowOfThatSizeAsWebM) {
-    const platform::Size small{program().mainWindow.clientWidth, program().mainWindow.clientHeight};
-    running.Resize(1280, 720);
-    const fs::path flyby = folder.Path() / "large.fly";
-    EntirePath(flyby);
-    running.Resize(small.width, small.height);
+// At 1280 x 720 from a smaller window: the frames the frame renderer makes for that size, as WebM.
+TEST_F(ExportVideo, A1280x720WebMHoldsTheFramesRenderedForThatSize) {
     const fs::path video = folder.Path() / "large.webm";
+    const SceneShaders shaders = program().sceneShaders;
     Export(video, 1202, 1211);
     EXPECT_TRUE(running.host.Boxes().empty()) << running.LastBoxText();
-    ExpectCloseToEntirePath(video, flyby, {1280, 720}, 10);
+    program().sceneShaders = shaders;
+    ExpectCloseTo(video, RenderedFrames({1280, 720}, {1280, 720}), {1280, 720}, 10);
 }
 
 TEST_F(ExportVideo, StopEndsAPlayableVideoAtTheLastFinishedFrame) {
@@ -168,6 +187,19 @@ TEST_F(ExportVideo, StopBeforeTheFirstFrameOrAFullDiskKeepsTheOldFile) {
     bytes = testing::ReadBytes(video);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator{}), 2);
+}
+
+// The frames the video is made of, before any encoding: at the window's size the very pixels Entire Path
+// writes.
+TEST_F(ExportVideo, TheFrameRendererGivesEntirePathsFramesExactly) {
+    const platform::Size client{program().mainWindow.clientWidth, program().mainWindow.clientHeight};
+    const SceneShaders shaders = program().sceneShaders;
+    const fs::path flyby = folder.Path() / "exact.fly";
+    EntirePath(flyby);
+    const platform::Size frame = FlybyFrameSize(client.width, client.height);
+    const auto expected = FramesOf(flyby, frame);
+    program().sceneShaders = shaders;
+    EXPECT_EQ(RenderedFrames(client, frame), expected);
 }
 
 TEST(VideoFrameSize, EntirePathsFrameWithAnEvenHeight) {

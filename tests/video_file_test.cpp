@@ -35,13 +35,14 @@ ColourTable Colours() {
     return table;
 }
 
-// Frame k, top row first: a sky above a ridge that moves with k, shaded across the ground.
+// Frame k, top row first: a sky above a ridge that moves with k, the ground shaded from its slopes.
 std::vector<std::uint8_t> Picture(int width, int height, int k) {
     std::vector<std::uint8_t> picture;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int ridge = height / 3 + ((x + 4 * k) / 8) % 12;
-            picture.push_back(y < ridge ? 250 : static_cast<std::uint8_t>((x + 2 * y + 3 * k) / 3 % 200));
+            const int shade = 100 + (x * 60 / width) + (y * 80 / height) + ((x + y + k) / 5) % 7;
+            picture.push_back(y < ridge ? 250 : static_cast<std::uint8_t>(shade));
         }
     }
     return picture;

@@ -76,9 +76,7 @@ void BuildSceneAndDraw(Program& program) {
     program.window.SetCursor(platform::Cursor::Wait);
     ShowProgress(program, kSelectingGridPoints, WhiteOnBlack(program.mainWindow));
     const WindowMetrics& main = program.mainWindow;
-    const MeshCamera camera{program.selection.centre, program.selection.azimuth};
-    auto built =
-        BuildSceneMesh(MeshInputsOf(program, {main.clientWidth, main.clientHeight}, camera), std::move(storage));
+    auto built = BuildSceneMesh(MeshInputsOf(program, {main.clientWidth, main.clientHeight}), std::move(storage));
     if (const auto* error = std::get_if<SceneMeshError>(&built)) {
         program.window.SetCursor(platform::Cursor::Arrow);
         flags.wireframeBusy = false;

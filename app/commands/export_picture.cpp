@@ -61,9 +61,7 @@ void ShowRowProgress(Program& program, std::int32_t row) {
 // The window's picture made again for a client area of `size`. At the window's own size the picture is
 // the one Save As writes: the same width cut to a multiple of 4, the same shaders at its start.
 void ExportScene(Program& program, platform::Size size, bool windowSize) {
-    const ScenePictureSettings settings{size,
-                                        {program.selection.centre, program.selection.azimuth},
-                                        program.viewMode,
+    const ScenePictureSettings settings{size, std::nullopt, program.viewMode,
                                         program.projection.projection == kFlybyCamera &&
                                             program.flyby.resolution == kLowResolution};
     const bool sceneIncomplete = program.sceneIncomplete;
