@@ -193,3 +193,31 @@ TEST_F(ExportPicture, TheMapIsExportedWholeAtOnePixelPerGridPoint) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Both exports as a script drives them: each dialog answered like any other.
+TEST(ExportScript, PictureAndVideoExportsWithTheirDialogs) {
+    testing::TempFolder folder("vorn_export_script");
+    const fs::path matrix = folder.Path() / "hill.raw";
+    testing::WriteHill(matrix, 160, 160);
+    const fs::path png = folder.Path() / "scene.png";
+    const fs::path video = folder.Path() / "flight.webm";
+    const std::string transcript = testing::RunScriptText(
+        "screen 1400 900\nfile " + matrix.string() + "\ndialog IDD_DIALOG1 1021=160 1022=160 1023=30 ok\n" +
+        "command ID_FILE_OPEN\ndialog IDD_DIALOG5 ok\ncommand ID_OPERATION_WIREFRAME\ncommand ID_RAYTRACE_CENTER\n" +
+        "dialog IDD_EXPORTPICTURE click 1302 ok\nfile " + png.string() + "\ncommand ID_FILE_EXPORTPICTURE\n" +
+        "command ID_AREA_4X\ncommand ID_OPERATION_FLYBYMAP\n" +
+        "dialog IDD_DIALOG6 104=600 113=2 114=1 click 1041 117\ncommand ID_OPERATION_FLYBYPREVIEW\n" +
+        "dialog IDD_EXPORTVIDEO click 1201 click 1214 ok\nfile " + video.string() +
+        "\ncommand ID_FLYBY_EXPORTVIDEO\nquit\n");
+    const testing::DecodedPicture picture = DecodePng(png);
+    EXPECT_EQ(picture.width, 1280) << transcript;
+    EXPECT_EQ(picture.height, 720);
+    EXPECT_NE(transcript.find("dialog IDD_EXPORTVIDEO \"Export Flyby as Video\""), std::string::npos) << transcript;
+    EXPECT_TRUE(fs::exists(video)) << transcript;
+}
+
+}  // namespace
+}  // namespace vorn
