@@ -13,6 +13,7 @@
 #include "render/projection_parameters.h"
 #include "render/scene_mesh.h"
 #include "render/scene_renderer.h"
+#include "resources/dialog_ids.h"
 #include "terrain/elevation_grid.h"
 #include "terrain/matrix_format.h"
 #include "terrain/open_file.h"
@@ -65,11 +66,11 @@ struct ScaleWindowPlacement {
 
 // The last choices of the export dialogs (the ids of their chosen buttons), kept for the run.
 struct ExportChoices {
-    int pictureSize = 1301;  // the window's size
+    int pictureSize = export_picture_dialog::kWindowSizeRadio;
     std::int32_t typedWidth = 1920;
     std::int32_t typedHeight = 1080;
-    int videoSize = 1201;  // the window's size
-    int videoRate = 1212;  // 24 frames a second
+    int videoSize = export_video_dialog::kWindowSizeRadio;
+    int videoRate = export_video_dialog::kRate24Radio;
 };
 
 // Every record of the program, one instance each, and the window it runs in.

@@ -101,7 +101,7 @@ void ExportPicture(Program& program) {
     if (program.stage != ProgramStage::RayTraced) return;
     const std::optional<platform::Size> size = ChooseSceneSize(program);
     if (!size || !ChoosePictureExportFile(program)) return;
-    const bool windowSize = program.exportChoices.pictureSize == kPictureWindowSize;
+    const bool windowSize = program.exportChoices.pictureSize == export_picture_dialog::kWindowSizeRadio;
     ExportScene(program, *size, windowSize);
 }
 

@@ -16,8 +16,9 @@ namespace {
 
 using platform::Dialog;
 using platform::Message;
+namespace picture = export_picture_dialog;
+namespace video = export_video_dialog;
 
-constexpr int kVideoRate30 = 1213;
 
 std::string WindowSizeText(platform::Size window) {
     return "Window's Size (" + std::to_string(window.width) + " x " + std::to_string(window.height) + ")";
@@ -57,8 +58,8 @@ private:
         dialog.SetItemText(windowButton_, WindowSizeText(window_));
         for (const RadioChoice& group : groups_) dialog.CheckRadioButton(group.first, group.last, working_.*group.field);
         if (typedSize_) {
-            dialog.SetItemText(kPictureWidthEdit, std::to_string(working_.typedWidth));
-            dialog.SetItemText(kPictureHeightEdit, std::to_string(working_.typedHeight));
+            dialog.SetItemText(picture::kWidthEdit, std::to_string(working_.typedWidth));
+            dialog.SetItemText(picture::kHeightEdit, std::to_string(working_.typedHeight));
             EnableTypedSize(dialog);
         }
         dialog.SetFocus(platform::IDOK);
@@ -66,16 +67,16 @@ private:
 
     // The edits take a size only when "Other" is chosen.
     void EnableTypedSize(Dialog& dialog) const {
-        const bool typed = working_.pictureSize == kPictureTypedSize;
-        dialog.EnableItem(kPictureWidthEdit, typed);
-        dialog.EnableItem(kPictureHeightEdit, typed);
+        const bool typed = working_.pictureSize == picture::kTypedSizeRadio;
+        dialog.EnableItem(picture::kWidthEdit, typed);
+        dialog.EnableItem(picture::kHeightEdit, typed);
     }
 
     bool Command(Dialog& dialog, int id) {
         if (id == platform::IDOK) {
             if (typedSize_) {
-                working_.typedWidth = UnsignedFromText(dialog.ItemText(kPictureWidthEdit));
-                working_.typedHeight = UnsignedFromText(dialog.ItemText(kPictureHeightEdit));
+                working_.typedWidth = UnsignedFromText(dialog.ItemText(picture::kWidthEdit));
+                working_.typedHeight = UnsignedFromText(dialog.ItemText(picture::kHeightEdit));
             }
             *choices_ = working_;
             dialog.End(1);
@@ -116,27 +117,27 @@ bool ShowExportDialog(Program& program, std::string_view name,
 
 platform::Dialog::Procedure ExportPictureDialogProcedure(ExportChoices& choices, platform::Size window,
                                                          platform::Point position) {
-    return ExportEditor(choices, window, position, kPictureWindowSize,
-                        {{kPictureWindowSize, kPictureTypedSize, &ExportChoices::pictureSize}}, true);
+    return ExportEditor(choices, window, position, picture::kWindowSizeRadio,
+                        {{picture::kWindowSizeRadio, picture::kTypedSizeRadio, &ExportChoices::pictureSize}}, true);
 }
 
 platform::Dialog::Procedure ExportVideoDialogProcedure(ExportChoices& choices, platform::Size window,
                                                        platform::Point position) {
-    return ExportEditor(choices, window, position, kVideoWindowSize,
-                        {{kVideoWindowSize, kVideo1920x1080, &ExportChoices::videoSize},
-                         {kVideoRate10, kVideoRate60, &ExportChoices::videoRate}},
+    return ExportEditor(choices, window, position, video::kWindowSizeRadio,
+                        {{video::kWindowSizeRadio, video::k1920x1080Radio, &ExportChoices::videoSize},
+                         {video::kRate10Radio, video::kRate60Radio, &ExportChoices::videoRate}},
                         false);
 }
 
 platform::Size ExportPictureSizeOf(const ExportChoices& choices, platform::Size window) {
     switch (choices.pictureSize) {
-        case kPicture1280x720:
+        case picture::k1280x720Radio:
             return {1280, 720};
-        case kPicture1920x1080:
+        case picture::k1920x1080Radio:
             return {1920, 1080};
-        case kPicture3840x2160:
+        case picture::k3840x2160Radio:
             return {3840, 2160};
-        case kPictureTypedSize:
+        case picture::kTypedSizeRadio:
             return {choices.typedWidth, choices.typedHeight};
         default:
             return window;
@@ -145,9 +146,9 @@ platform::Size ExportPictureSizeOf(const ExportChoices& choices, platform::Size 
 
 platform::Size ExportVideoSizeOf(const ExportChoices& choices, platform::Size window) {
     switch (choices.videoSize) {
-        case kVideo1280x720:
+        case video::k1280x720Radio:
             return {1280, 720};
-        case kVideo1920x1080:
+        case video::k1920x1080Radio:
             return {1920, 1080};
         default:
             return window;
@@ -156,11 +157,11 @@ platform::Size ExportVideoSizeOf(const ExportChoices& choices, platform::Size wi
 
 std::int32_t ExportVideoRateOf(const ExportChoices& choices) {
     switch (choices.videoRate) {
-        case kVideoRate10:
+        case video::kRate10Radio:
             return 10;
-        case kVideoRate30:
+        case video::kRate30Radio:
             return 30;
-        case kVideoRate60:
+        case video::kRate60Radio:
             return 60;
         default:
             return 24;
@@ -168,11 +169,11 @@ std::int32_t ExportVideoRateOf(const ExportChoices& choices) {
 }
 
 bool ShowExportPictureDialog(Program& program) {
-    return ShowExportDialog(program, "IDD_EXPORTPICTURE", ExportPictureDialogProcedure);
+    return ShowExportDialog(program, picture::kTemplateName, ExportPictureDialogProcedure);
 }
 
 bool ShowExportVideoDialog(Program& program) {
-    return ShowExportDialog(program, "IDD_EXPORTVIDEO", ExportVideoDialogProcedure);
+    return ShowExportDialog(program, video::kTemplateName, ExportVideoDialogProcedure);
 }
 
 }  // namespace vorn

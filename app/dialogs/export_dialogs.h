@@ -5,22 +5,9 @@
 #include "app/program.h"
 #include "platform/dialog.h"
 #include "platform/geometry.h"
+#include "resources/dialog_ids.h"
 
 namespace vorn {
-
-// The buttons and edits of "Export Picture" (IDD_EXPORTPICTURE) and "Export Flyby as Video" (IDD_EXPORTVIDEO).
-inline constexpr int kPictureWindowSize = 1301;
-inline constexpr int kPicture1280x720 = 1302;
-inline constexpr int kPicture1920x1080 = 1303;
-inline constexpr int kPicture3840x2160 = 1304;
-inline constexpr int kPictureTypedSize = 1305;
-inline constexpr int kPictureWidthEdit = 1306;
-inline constexpr int kPictureHeightEdit = 1307;
-inline constexpr int kVideoWindowSize = 1201;
-inline constexpr int kVideo1280x720 = 1202;
-inline constexpr int kVideo1920x1080 = 1203;
-inline constexpr int kVideoRate10 = 1211;
-inline constexpr int kVideoRate60 = 1214;
 
 // The largest picture Export Picture makes, each way.
 inline constexpr std::int32_t kLargestExportSide = 8192;
