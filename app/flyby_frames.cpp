@@ -98,8 +98,9 @@ FlybyFrameLook FlybyFrameLookOf(const Program& program) {
     }
 }
 
-ScenePicture RenderFlybyFrame(const Program& program, std::int32_t k, platform::Size client, ViewMode viewMode,
-                              SceneShaders& shaders, RenderObserver& observer, ScenePictureWork& work) {
+ScenePictureOutcome RenderFlybyFrame(const Program& program, std::int32_t k, platform::Size client,
+                                     ViewMode viewMode, SceneShaders& shaders, RenderObserver& observer,
+                                     ScenePictureWork& work) {
     const FlybyPath& path = program.flybyPath;
     const std::span<const PointF> points =
         path.windowPoints ? path.windowPoints->Span() : std::span<const PointF>{};

@@ -33,8 +33,9 @@ FlybyFrameLook FlybyFrameLookOf(const Program& program);
 // The picture Entire Path renders for frame k in a window whose client area is `client`, made away from
 // the window: frame k's camera, the flyby's resolution, the legend near the bottom, no frame caption.
 // The shaders carry on from frame to frame as in a run.
-ScenePicture RenderFlybyFrame(const Program& program, std::int32_t k, platform::Size client, ViewMode viewMode,
-                              SceneShaders& shaders, RenderObserver& observer, ScenePictureWork& work);
+ScenePictureOutcome RenderFlybyFrame(const Program& program, std::int32_t k, platform::Size client,
+                                     ViewMode viewMode, SceneShaders& shaders, RenderObserver& observer,
+                                     ScenePictureWork& work);
 
 // "Single &Frame": ray-traces the frame the last preview built, writing nothing.
 void RenderFlybySingleFrame(Program& program, const FlybyFrameTracer& trace);

@@ -35,11 +35,11 @@ std::optional<OutputError> EncodeFrames(Program& program, VideoWriter& writer, c
         program.flyby.currentFrame = k;
         DrawFrameCaption(program);
         PumpMessages(program);
-        const ScenePicture picture =
+        const ScenePictureOutcome outcome =
             RenderFlybyFrame(program, k, choice.client, look.viewMode, shaders, observer, work);
-        if (picture.outcome == ScenePictureOutcome::Stopped) break;
-        if (picture.outcome == ScenePictureOutcome::NotEnoughMemory) return OutputError::NotEnoughMemory;
-        const auto indices = platform::CaptureIndices(picture.picture, {0, 0, frame.width, frame.height},
+        if (outcome == ScenePictureOutcome::Stopped) break;
+        if (outcome == ScenePictureOutcome::NotEnoughMemory) return OutputError::NotEnoughMemory;
+        const auto indices = platform::CaptureIndices(work.picture, {0, 0, frame.width, frame.height},
                                                       look.palette, program.window.SystemColours());
         if (!indices) return OutputError::NotEnoughMemory;
         if (!writer.AddFrame(indices->Span(), colours)) return OutputError::CannotWriteFile;

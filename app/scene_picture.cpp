@@ -39,33 +39,49 @@ SceneMeshInputs MeshInputsOf(const Program& program, platform::Size client, std:
     return inputs;
 }
 
-ScenePicture RenderScenePicture(const Program& program, const ScenePictureSettings& settings,
-                                SceneShaders& shaders, RenderObserver& observer, ScenePictureWork& work) {
+namespace {
+
+// A surface of the size, kept when it has it already.
+bool Provide(platform::Surface& surface, int width, int height) {
+    if (surface.Width() == width && surface.Height() == height) return true;
+    surface = platform::Surface();
+    auto made = platform::Surface::Create(width, height);
+    if (!made) return false;
+    surface = std::move(*made);
+    return true;
+}
+
+}  // namespace
+
+ScenePictureOutcome RenderScenePicture(const Program& program, const ScenePictureSettings& settings,
+                                       SceneShaders& shaders, RenderObserver& observer, ScenePictureWork& work) {
     const platform::Size size = settings.client;
     auto built = BuildSceneMesh(MeshInputsOf(program, size, settings.frameCamera), std::move(work.mesh));
     if (std::holds_alternative<SceneMeshError>(built)) {
         work.mesh = SceneMesh{};
         // Without terrain the window's picture would be the sky alone; nothing here is worth exporting.
-        return {ScenePictureOutcome::NotEnoughMemory, {}};
+        return ScenePictureOutcome::NotEnoughMemory;
     }
     work.mesh = std::move(std::get<SceneMesh>(built));
-
-    auto left = platform::Surface::Create(size.width, size.height);
-    auto right = platform::Surface::Create(size.width, size.height);
-    auto strip = platform::Surface::Create(size.width, 4);
-    auto picture = platform::Surface::Create(size.width, size.height);
-    if (!left || !right || !strip || !picture) return {ScenePictureOutcome::NotEnoughMemory, {}};
+    if (!Provide(work.left, size.width, size.height) || !Provide(work.right, size.width, size.height) ||
+        !Provide(work.strip, size.width, 4) || !Provide(work.picture, size.width, size.height))
+        return ScenePictureOutcome::NotEnoughMemory;
 
     // The renderer's window target is the picture: it gets each row composed by the view mode.
-    const SceneTargets targets{*left, *right, *strip, *picture};
+    const SceneTargets targets{work.left, work.right, work.strip, work.picture};
     FillSceneSky(targets, size.width, size.height);
     const RenderSettings render{settings.viewMode, program.projection.colourScale, program.frontFaceColour,
                                 settings.lowResolution, size.width, size.height};
-    const TraceOutcome outcome = TraceScene(work.mesh, render, shaders, targets, observer, work.lists);
-    if (outcome == TraceOutcome::Stopped) return {ScenePictureOutcome::Stopped, std::move(*picture)};
-    if (outcome == TraceOutcome::NothingToTrace) return {ScenePictureOutcome::NotEnoughMemory, {}};
-    DrawLegend(program, *picture, size);
-    return {ScenePictureOutcome::Finished, std::move(*picture)};
+    switch (TraceScene(work.mesh, render, shaders, targets, observer, work.lists)) {
+        case TraceOutcome::Stopped:
+            return ScenePictureOutcome::Stopped;
+        case TraceOutcome::NothingToTrace:
+            return ScenePictureOutcome::NotEnoughMemory;
+        case TraceOutcome::Finished:
+            break;
+    }
+    DrawLegend(program, work.picture, size);
+    return ScenePictureOutcome::Finished;
 }
 
 }  // namespace vorn

@@ -24,24 +24,24 @@ struct ScenePictureSettings {
     bool lowResolution = false;
 };
 
-// The memory a run of pictures keeps from one to the next.
+// The memory a run of pictures keeps from one to the next: the mesh, the renderer's lists, the eye images
+// and the picture, which holds slot numbers as the window's own picture does: the scene and its legend.
 struct ScenePictureWork {
     SceneMesh mesh;
     SceneWorkLists lists;
+    platform::Surface left;
+    platform::Surface right;
+    platform::Surface strip;
+    platform::Surface picture;
 };
 
 enum class ScenePictureOutcome { Finished, Stopped, NotEnoughMemory };
 
-struct ScenePicture {
-    ScenePictureOutcome outcome = ScenePictureOutcome::NotEnoughMemory;
-    platform::Surface picture;  // slot numbers, as the window's own picture: the scene and its legend
-};
-
 // The picture the program shows in a window whose client area is settings.client: the mesh built for
 // that size, ray traced in the view, composed by the view mode and with the legend placed by that size.
 // Neither the window nor the program's mesh and images are touched; the shaders go on from `shaders`
-// as a rendering in the window would. A stop leaves the picture unfinished.
-ScenePicture RenderScenePicture(const Program& program, const ScenePictureSettings& settings,
+// as a rendering in the window would. The picture is left in work.picture; a stop leaves it unfinished.
+ScenePictureOutcome RenderScenePicture(const Program& program, const ScenePictureSettings& settings,
                                 SceneShaders& shaders, RenderObserver& observer, ScenePictureWork& work);
 
 }  // namespace vorn

@@ -77,36 +77,39 @@ public:
     std::filesystem::path folder;
 };
 
-// A 4X scene previewed in the background projection and traced in the centre view.
+// A 4X scene previewed in a projection (the argument: 115 background, N = 256; 114 foreground) and
+// traced in the centre view. The background projection's scale has no picture at widths of 1200 and
+// more (its lens term 1200 - W turns negative), so the foreground one is measured beside it.
 class TracedScene : public LoadedHills {
 public:
-    TracedScene() {
-        host.QueueDialog({"IDD_DIALOG5", {headless::Click{115}}, 117});
+    explicit TracedScene(int projection) {
+        host.QueueDialog({"IDD_DIALOG5", {headless::Click{projection}}, 117});
         Command(ID_OPERATION_WIREFRAME);
         Command(ID_RAYTRACE_CENTER);
     }
-    bool Ready() const { return program->sceneMesh && program->sceneMesh->run.samplesPerSide == 256; }
+    bool Ready() const { return program->sceneMesh.has_value(); }
     ScenePictureSettings Settings(platform::Size size) const {
         return {size, std::nullopt, ViewMode::Centre, false};
     }
 };
 
 void BM_ExportPicture3840x2160MeshAndRender(benchmark::State& state) {
-    TracedScene scene;
-    if (!scene.Ready()) return state.SkipWithError("the preview did not build a 256-sample scene");
+    TracedScene scene(static_cast<int>(state.range(0)));
+    if (!scene.Ready()) return state.SkipWithError("the preview did not build a scene");
+    state.counters["N"] = scene.program->sceneMesh->run.samplesPerSide;
     IdleObserver observer;
     ScenePictureWork work;
     for (auto _ : state) {
         SceneShaders shaders = scene.program->shadersBeforeTrace;
-        const ScenePicture picture =
-            RenderScenePicture(*scene.program, scene.Settings({3840, 2160}), shaders, observer, work);
-        if (picture.outcome != ScenePictureOutcome::Finished) return state.SkipWithError("no picture");
+        if (RenderScenePicture(*scene.program, scene.Settings({3840, 2160}), shaders, observer, work) !=
+            ScenePictureOutcome::Finished)
+            return state.SkipWithError("no picture");
     }
 }
 
 void BM_Renderer3840x2160Alone(benchmark::State& state) {
-    TracedScene scene;
-    if (!scene.Ready()) return state.SkipWithError("the preview did not build a 256-sample scene");
+    TracedScene scene(static_cast<int>(state.range(0)));
+    if (!scene.Ready()) return state.SkipWithError("the preview did not build a scene");
     const Program& p = *scene.program;
     auto built = BuildSceneMesh(MeshInputsOf(p, {3840, 2160}));
     if (!std::holds_alternative<SceneMesh>(built)) return state.SkipWithError("no mesh");
@@ -144,9 +147,8 @@ std::vector<platform::Block<std::uint8_t>> RenderFrames(const PreviewedFlyby& fl
     ScenePictureWork work;
     IdleObserver observer;
     for (std::int32_t k = 1; k <= kFrames; ++k) {
-        const ScenePicture picture =
-            RenderFlybyFrame(*flyby.program, k, {1920, 1080}, look.viewMode, shaders, observer, work);
-        auto indices = platform::CaptureIndices(picture.picture, picture.picture.Bounds(), look.palette,
+        RenderFlybyFrame(*flyby.program, k, {1920, 1080}, look.viewMode, shaders, observer, work);
+        auto indices = platform::CaptureIndices(work.picture, work.picture.Bounds(), look.palette,
                                                 flyby.window->SystemColours());
         if (indices) frames.push_back(std::move(*indices));
     }
@@ -182,8 +184,8 @@ void BM_Video50Frames1920x1080EncodingOneThread(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ExportPicture3840x2160MeshAndRender)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Renderer3840x2160Alone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPicture3840x2160MeshAndRender)->Unit(benchmark::kMillisecond)->Arg(115)->Arg(114);
+BENCHMARK(BM_Renderer3840x2160Alone)->Unit(benchmark::kMillisecond)->Arg(115)->Arg(114);
 BENCHMARK(BM_Video50Frames1920x1080Rendering)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Video50Frames1920x1080EncodingOneThread)
     ->Unit(benchmark::kMillisecond)

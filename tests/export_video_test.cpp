@@ -103,11 +103,12 @@ protected:
         ExportObserver observer(program());
         std::vector<std::vector<Rgb>> frames;
         for (std::int32_t k = 1; k <= kFrames; ++k) {
-            const ScenePicture picture = RenderFlybyFrame(program(), k, client, look.viewMode, shaders, observer, work);
+            EXPECT_EQ(RenderFlybyFrame(program(), k, client, look.viewMode, shaders, observer, work),
+                      ScenePictureOutcome::Finished);
             std::vector<Rgb> colours;
             for (int y = 0; y < kept.height; ++y)
                 for (int x = 0; x < kept.width; ++x)
-                    colours.push_back(look.palette.Entry(picture.picture.Pixel(x, y) - 10).Colour());
+                    colours.push_back(look.palette.Entry(work.picture.Pixel(x, y) - 10).Colour());
             frames.push_back(std::move(colours));
         }
         program().flags.exportRunning = false;

@@ -70,8 +70,8 @@ void ExportScene(Program& program, platform::Size size, bool windowSize) {
     SetRayTraceBusyMenus(program);
     program.flags.exportRunning = true;
     ExportObserver observer(program, ShowRowProgress);
-    const ScenePicture made = RenderScenePicture(program, settings, shaders, observer, work);
-    const bool stopped = !program.flags.exportRunning || made.outcome == ScenePictureOutcome::Stopped;
+    const ScenePictureOutcome outcome = RenderScenePicture(program, settings, shaders, observer, work);
+    const bool stopped = !program.flags.exportRunning || outcome == ScenePictureOutcome::Stopped;
     program.flags.exportRunning = false;
     program.flags.rayTraceStop = false;
 
@@ -81,11 +81,11 @@ void ExportScene(Program& program, platform::Size size, bool windowSize) {
     program.window.ShowDrawing(program.window.ClientSurface().Bounds());
     SetRayTraceDoneMenus(program);
     if (stopped) return;
-    if (made.outcome == ScenePictureOutcome::NotEnoughMemory) return ShowErrorBox(program, "Not Enough Memory");
+    if (outcome == ScenePictureOutcome::NotEnoughMemory) return ShowErrorBox(program, "Not Enough Memory");
 
     const platform::Size kept{windowSize ? size.width - size.width % 4 : size.width, size.height};
     const platform::LogicalPalette& palette = PicturePalette(program);
-    const auto indices = platform::CaptureIndices(made.picture, {0, 0, kept.width, kept.height}, palette,
+    const auto indices = platform::CaptureIndices(work.picture, {0, 0, kept.width, kept.height}, palette,
                                                   program.window.SystemColours());
     if (!indices) return ShowErrorBox(program, "Not Enough Memory");
     if (const auto error = WritePictureFile(program.openFile.path, PictureFormat::Png, kept, indices->Span(),
