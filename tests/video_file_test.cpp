@@ -2,6 +2,7 @@
 // for, every frame close to the picture it was made from, and a failed write that keeps the old file.
 
 #include "flyby/video_file.h"
+#include "flyby/flyby_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,34 @@ TEST(VideoFile, FullDiskOrAbandonedWriterKeepsTheOldFile) {
     const std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator{}), 1);
+}
+
+// vorn-fly2gif's video: a stopped run of 4 announced frames, 2 rendered, 92 x 61 pixels (the odd row left out).
+TEST(VideoFile, AFlybyFileBecomesAVideoEndingAtItsLastRenderedFrame) {
+    TempFolder folder("vorn_video_file");
+    const fs::path flyby = folder.Path() / "run.fly";
+    {
+        auto created = FlybyWriter::Create(flyby, 92, 61, 4);
+        ASSERT_TRUE(std::holds_alternative<FlybyWriter>(created));
+        FlybyWriter& writer = std::get<FlybyWriter>(created);
+        for (int k = 0; k < 2; ++k) ASSERT_TRUE(writer.AddFrame(Picture(92, 61, k), Colours()));
+        ASSERT_EQ(writer.Finish(), std::nullopt);
+    }
+    auto loaded = LoadFlybyFile(flyby);
+    ASSERT_TRUE(std::holds_alternative<FlybyFile>(loaded));
+    const fs::path video = folder.Path() / "run.mp4";
+    ASSERT_EQ(ExportFlybyVideoFile(std::get<FlybyFile>(loaded), video, VideoFormat::Mp4, 10), std::nullopt);
+    const testing::DecodedVideo decoded = testing::DecodeVideo(video);
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(decoded.width, 92);
+    EXPECT_EQ(decoded.height, 60);
+    EXPECT_EQ(decoded.frameRate.num, 10 * decoded.frameRate.den);
+    ASSERT_EQ(decoded.frames.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        std::vector<std::uint8_t> top = Picture(92, 61, k);
+        top.resize(92 * 60);
+        EXPECT_GE(testing::Psnr(decoded.frames[static_cast<std::size_t>(k)], ColoursOf(top)), 35.0) << k;
+    }
 }
 
 TEST(VideoFile, RefusesSizesTheVideoCannotHold) {
