@@ -38,6 +38,12 @@ void DispatchCommand(Program& program, int id) {
         case ID_FLYBY_EXPORTGIF:
             ExportFlybyAsGif(program);
             break;
+        case ID_FLYBY_EXPORTVIDEO:
+            ExportFlybyAsVideo(program);
+            break;
+        case ID_FILE_EXPORTPICTURE:
+            ExportPicture(program);
+            break;
         case ID_FILE_EXIT:
             program.window.Send({platform::WM_CLOSE, 0, 0});
             break;
@@ -126,6 +132,7 @@ void DispatchCommand(Program& program, int id) {
 void StopOperation(Program& program) {
     OperationFlags& flags = program.flags;
     if (flags.flybyRunning) flags.flybyRunning = false;
+    flags.exportRunning = false;
     if (program.mapView.drawing) flags.mapStop = true;
     if (program.stage == ProgramStage::RayTraced) {
         flags.rayTraceBusy = false;

@@ -24,12 +24,18 @@ constexpr FileDialog kOpenTerrain{
     "Open DEM File", platform::OFN_CREATEPROMPT, ""};
 constexpr FileDialog kOpenFlyby{FileDialogKind::Open, "Flyby Files (*.FLY)|*.fly|All Files (*.*)|*.*||",
                                 "Open Flyby File", platform::OFN_CREATEPROMPT, "fly"};
-constexpr FileDialog kSaveBitmap{FileDialogKind::Save, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*||",
+constexpr FileDialog kSaveBitmap{FileDialogKind::Save,
+                                 "Bitmap Files (*.bmp)|*.bmp|PNG Image (*.png)|*.png|All Files (*.*)|*.*||",
                                  "Save Windows Bitmap File", platform::OFN_OVERWRITEPROMPT, "bmp"};
 constexpr FileDialog kSaveFlyby{FileDialogKind::Save, "Flyby Files (*.fly)|*.fly|All Files (*.*)|*.*||",
                                 "Save Vorn Flyby File", platform::OFN_OVERWRITEPROMPT, "fly"};
 constexpr FileDialog kSaveGif{FileDialogKind::Save, "GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||",
                               "Export Flyby as GIF", platform::OFN_OVERWRITEPROMPT, "gif"};
+constexpr FileDialog kSavePicture{FileDialogKind::Save, "PNG Image (*.png)|*.png|All Files (*.*)|*.*||",
+                                  "Export Picture", platform::OFN_OVERWRITEPROMPT, "png"};
+constexpr FileDialog kSaveVideo{FileDialogKind::Save,
+                                "MP4 Video (*.mp4)|*.mp4|WebM Video (*.webm)|*.webm|All Files (*.*)|*.*||",
+                                "Export Flyby as Video", platform::OFN_OVERWRITEPROMPT, "mp4"};
 
 // The system's dialog refuses a name its buffers cannot hold, terminating NUL included.
 bool FitsNameBuffers(const platform::ChosenFile& chosen) {
@@ -73,6 +79,13 @@ bool ChooseFlybySaveFile(Program& program) {
 }
 bool ChooseGifSaveFile(Program& program) {
     return ShowFileDialog(program, kSaveGif);
+}
+
+bool ChoosePictureExportFile(Program& program) {
+    return ShowFileDialog(program, kSavePicture);
+}
+bool ChooseVideoSaveFile(Program& program) {
+    return ShowFileDialog(program, kSaveVideo);
 }
 
 std::string DialogFilter(std::string_view barred) {

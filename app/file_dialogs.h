@@ -19,6 +19,9 @@ bool ChooseBitmapSaveFile(Program& program);
 bool ChooseFlybySaveFile(Program& program);
 // The animated GIF a flyby file is exported to.
 bool ChooseGifSaveFile(Program& program);
+// The PNG file Export Picture writes, and the MP4 or WebM file of a flyby video.
+bool ChoosePictureExportFile(Program& program);
+bool ChooseVideoSaveFile(Program& program);
 
 // A filter text whose parts are separated by bars, as a file dialog takes it:
 // every bar turned into a NUL, and the text's own terminating NUL kept.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "flyby/bitmap_file.h"
 #include "flyby/flyby_writer.h"
 #include "map/overhead_map.h"
+#include "render/scene_camera.h"
 #include "resources/command_ids.h"
 
 namespace vorn {
@@ -80,6 +82,41 @@ void PrepareFlybyFrame(Program& program) {
             if (program.palettes) BuildIllumPalette(program.palettes->Current(), program.colours);
             return;
     }
+}
+
+FlybyFrameLook FlybyFrameLookOf(const Program& program) {
+    const ScenePalettes& palettes = *program.palettes;
+    switch (program.projection.colourScale) {
+        case kRedBlueScale:
+            return {ViewMode::Anaglyph, palettes.redBlue};
+        case kBlueRedScale:
+            return {ViewMode::Anaglyph, palettes.blueRed};
+        case kHeightScale: {
+            FlybyFrameLook look{ViewMode::Centre, palettes.scene};
+            SceneColours colours = program.colours;
+            colours.snowPercent = 0;
+            BuildHeightPalette(look.palette, colours);
+            return look;
+        }
+        default: {
+            FlybyFrameLook look{ViewMode::Centre, palettes.scene};
+            BuildIllumPalette(look.palette, program.colours);
+            return look;
+        }
+    }
+}
+
+ScenePictureOutcome RenderFlybyFrame(const Program& program, std::int32_t k, platform::Size client,
+                                     ViewMode viewMode, SceneShaders& shaders, RenderObserver& observer,
+                                     ScenePictureWork& work) {
+    const FlybyPath& path = program.flybyPath;
+    const std::span<const PointF> points =
+        path.windowPoints ? path.windowPoints->Span() : std::span<const PointF>{};
+    // A frame the path does not have keeps the camera where it stands, as the window's run does.
+    const ScenePictureSettings settings{client, FlybyFrameCamera(points, path.stepAngle, path.startAzimuth, k),
+                                        viewMode,
+                                        program.flyby.resolution == kLowResolution};
+    return RenderScenePicture(program, settings, shaders, observer, work);
 }
 
 void RenderFlybySingleFrame(Program& program, const FlybyFrameTracer& trace) {

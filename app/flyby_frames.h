@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/program.h"
+#include "app/scene_picture.h"
 #include "platform/geometry.h"
 
 namespace vorn {
@@ -21,6 +22,21 @@ platform::Size FlybyFrameSize(std::int32_t clientWidth, std::int32_t clientHeigh
 // The view and palette work of a flyby frame by colour scale: an anaglyph
 // needs none; "Height" builds the scene palette without snow, "Illum" its own.
 void PrepareFlybyFrame(Program& program);
+
+// The view and colours Entire Path gives every frame (the view and palette work above, and the palette
+// the frames are captured with), worked out without changing the program.
+struct FlybyFrameLook {
+    ViewMode viewMode = ViewMode::Centre;
+    platform::LogicalPalette palette;
+};
+FlybyFrameLook FlybyFrameLookOf(const Program& program);
+
+// The picture Entire Path renders for frame k in a window whose client area is `client`, made away from
+// the window: frame k's camera, the flyby's resolution, the legend near the bottom, no frame caption.
+// The shaders carry on from frame to frame as in a run.
+ScenePictureOutcome RenderFlybyFrame(const Program& program, std::int32_t k, platform::Size client,
+                                     ViewMode viewMode, SceneShaders& shaders, RenderObserver& observer,
+                                     ScenePictureWork& work);
 
 // "Single &Frame": ray-traces the frame the last preview built, writing nothing.
 void RenderFlybySingleFrame(Program& program, const FlybyFrameTracer& trace);

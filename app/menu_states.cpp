@@ -73,6 +73,7 @@ const std::vector<Row> kMenuTable{
     //                                            start busy map wire rtBusy rtDone play refused done
     {{Id(ID_FILE_OPEN)},                            {E,   G,   E,  E,   G,     E,     G,   E,      E}},
     {{Id(ID_FILE_SAVEAS)},                          {G,   G,   E,  G,   G,     E,     G,   K,      K}},
+    {{Id(ID_FILE_EXPORTPICTURE)},                   {G,   G,   E,  G,   G,     E,     G,   K,      K}},
     {{Id(ID_FILE_EXIT)},                            {E,   G,   E,  E,   G,     E,     K,   K,      K}},
     {{Id(ID_OPERATION_OVERHEADMAP)},                {G,   G,   E,  E,   G,     E,     G,   K,      K}},
     {{Id(ID_OPERATION_WIREFRAME)},                  {G,   G,   N,  N,   G,     N,     G,   K,      K}},
@@ -84,6 +85,7 @@ const std::vector<Row> kMenuTable{
     {{kFlybyRayTracePopup},                         {G,   G,   G,  N,   G,     N,     G,   K,      K}},
     {kFlybyRayTraceItems,                           {E,   K,   K,  N,   K,     N,     K,   K,      K}},
     {{Id(ID_FLYBY_ENTIREPATH)},                     {G,   G,   G,  N,   G,     N,     G,   K,      K}},
+    {{Id(ID_FLYBY_EXPORTVIDEO)},                    {G,   G,   G,  N,   G,     N,     G,   K,      K}},
     {{Id(ID_OPERATION_STOP)},                       {G,   E,   G,  G,   E,     G,     G,   K,      K}},
     {{Id(ID_OPERATION_LIVEVIEW)},                   {G,   G,   E,  G,   G,     G,     G,   K,      K}},
     {{Id(ID_AREA_1X)},                              {G,   G,   N,  G,   G,     G,     G,   K,      K}},
@@ -161,6 +163,7 @@ void ApplyWireframeRules(Program& program) {
     Set(window, kFlybyRayTracePopup, EnabledIf(flybyReady));
     Set(window, kFlybyRayTraceItems, EnabledIf(flybyReady));
     Set(window, Id(ID_FLYBY_ENTIREPATH), EnabledIf(flybyReady));
+    Set(window, Id(ID_FLYBY_EXPORTVIDEO), EnabledIf(flybyReady));
     if (sceneChosen) {
         // An anaglyph scale can only be traced as an anaglyph, the other scales only as single views.
         const bool anaglyph = AnaglyphScale(program);
@@ -176,6 +179,7 @@ void ApplyRayTraceDoneRules(Program& program) {
         Set(window, Id(ID_OPERATION_FLYBYPREVIEW), MenuState::Enabled);
         Set(window, Id(ID_OPERATION_WIREFRAME), MenuState::Grayed);
         Set(window, Id(ID_FLYBY_ENTIREPATH), MenuState::Enabled);
+        Set(window, Id(ID_FLYBY_EXPORTVIDEO), MenuState::Enabled);
         Set(window, kFlybyRayTracePopup, MenuState::Enabled);
         Set(window, kFlybyRayTraceItems, MenuState::Enabled);
     }

@@ -22,11 +22,7 @@ void CopySceneImages(const Program& program, platform::Surface& surface) {
     }
 }
 
-void PresentScene(Program& program, platform::Surface& surface) {
-    if (!program.palettes) return;
-    program.window.RealisePalette(program.palettes->Current());
-    CopySceneImages(program, surface);
-
+void DrawLegend(const Program& program, platform::Surface& surface, platform::Size client) {
     const ProjectionParameters& projection = program.projection;
     const WindowMetrics& main = program.mainWindow;
     const bool anaglyphScale =
@@ -34,9 +30,16 @@ void PresentScene(Program& program, platform::Surface& surface) {
     const platform::TextStyle style{platform::SlotOfIndex(anaglyphScale ? 229 : kTextIndex),
                                     platform::SlotOfIndex(kSkyIndex), platform::BackgroundMode::Transparent};
     const int length = static_cast<int>(projection.legend.size());
-    const int x = (main.clientWidth - length * main.charWidth) / 2;
-    const int y = projection.projection == kFlybyCamera ? main.clientHeight - 2 * main.charHeight : 20;
+    const int x = (client.width - length * main.charWidth) / 2;
+    const int y = projection.projection == kFlybyCamera ? client.height - 2 * main.charHeight : 20;
     program.window.TextFont().DrawText(surface, x, y, projection.legend, style);
+}
+
+void PresentScene(Program& program, platform::Surface& surface) {
+    if (!program.palettes) return;
+    program.window.RealisePalette(program.palettes->Current());
+    CopySceneImages(program, surface);
+    DrawLegend(program, surface, {program.mainWindow.clientWidth, program.mainWindow.clientHeight});
 }
 
 }  // namespace vorn

@@ -9,6 +9,10 @@ namespace vorn {
 // the left image with the right one ORed over it.
 void CopySceneImages(const Program& program, platform::Surface& surface);
 
+// The legend line, placed as on a client area of `client`: centred, at the top, or near the bottom
+// of a flyby frame.
+void DrawLegend(const Program& program, platform::Surface& surface, platform::Size client);
+
 // Shows the scene on a surface (the window or a memory picture) with the legend line.
 void PresentScene(Program& program, platform::Surface& surface);
 

@@ -14,6 +14,7 @@
 #include "render/projection_parameters.h"
 #include "render/scene_mesh.h"
 #include "render/scene_renderer.h"
+#include "resources/dialog_ids.h"
 #include "terrain/elevation_grid.h"
 #include "terrain/matrix_format.h"
 #include "terrain/open_file.h"
@@ -51,6 +52,7 @@ struct OperationFlags {
     bool rayTraceBusy = false;
     bool rayTraceStop = false;
     bool flybyRunning = false;
+    bool exportRunning = false;  // a picture or video made away from the window
 };
 
 enum class ProgramStage : std::uint8_t { None = 0, OverheadMap = 1, Wireframe = 2, RayTraced = 3 };
@@ -61,6 +63,15 @@ struct ScaleWindowPlacement {
     std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+};
+
+// The last choices of the export dialogs (the ids of their chosen buttons), kept for the run.
+struct ExportChoices {
+    int pictureSize = export_picture_dialog::kWindowSizeRadio;
+    std::int32_t typedWidth = 1920;
+    std::int32_t typedHeight = 1080;
+    int videoSize = export_video_dialog::kWindowSizeRadio;
+    int videoRate = export_video_dialog::kRate24Radio;
 };
 
 // Every record of the program, one instance each, and the window it runs in.
@@ -97,10 +108,13 @@ struct Program {
     std::int32_t frontFaceColour = 1;
     std::optional<SceneMesh> sceneMesh;  // the mesh of the last preview
     SceneShaders sceneShaders;
+    // The shader states the last ray trace began from, so that the picture on show can be made again.
+    SceneShaders shadersBeforeTrace;
     std::optional<SceneWorkLists> sceneWorkLists;  // made with the window
 
     FlybyParameters flyby;
     LiveViewState liveView;
+    ExportChoices exportChoices;
 };
 
 }  // namespace vorn

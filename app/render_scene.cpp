@@ -34,24 +34,6 @@ void RealiseScenePalette(Program& program) {
     program.window.RealisePalette(program.palettes->Current());
 }
 
-// A flyby frame says which frame it is, centred near the bottom of the window.
-void DrawFrameCaption(Program& program) {
-    const WindowMetrics& main = program.mainWindow;
-    char text[48];
-    std::snprintf(text, sizeof text, "Frame %-ld of %-ld", static_cast<long>(program.flyby.currentFrame),
-                  static_cast<long>(program.flyby.frameCount));
-    const std::string caption = text;
-    const std::int32_t length = static_cast<std::int32_t>(caption.size());
-    const std::int32_t x = (main.clientWidth - length * main.charWidth) / 2;
-    const std::int32_t y = main.clientHeight - 2 * main.charHeight;
-    const platform::Rect box{x, y, x + length * main.charWidth, y + main.charHeight};
-    platform::Surface& client = program.window.ClientSurface();
-    client.FillRect(box, main.blackPen);
-    program.window.TextFont().DrawText(client, x, y, caption,
-                                       {main.whitePen, main.blackPen, platform::BackgroundMode::Opaque});
-    program.window.ShowDrawing(box);
-}
-
 RenderSettings SettingsFor(const Program& program) {
     const bool lowResolution = program.flags.flybyRunning && program.flyby.resolution == kLowResolution;
     return {program.viewMode, program.projection.colourScale, program.frontFaceColour,
@@ -72,6 +54,24 @@ void Finish(Program& program, TraceOutcome outcome) {
 }
 
 }  // namespace
+
+void DrawFrameCaption(Program& program) {
+    const WindowMetrics& main = program.mainWindow;
+    char text[48];
+    std::snprintf(text, sizeof text, "Frame %-ld of %-ld", static_cast<long>(program.flyby.currentFrame),
+                  static_cast<long>(program.flyby.frameCount));
+    const std::string caption = text;
+    const std::int32_t length = static_cast<std::int32_t>(caption.size());
+    const std::int32_t x = (main.clientWidth - length * main.charWidth) / 2;
+    const std::int32_t y = main.clientHeight - 2 * main.charHeight;
+    const platform::Rect box{x, y, x + length * main.charWidth, y + main.charHeight};
+    platform::Surface& client = program.window.ClientSurface();
+    client.FillRect(box, main.blackPen);
+    program.window.TextFont().DrawText(client, x, y, caption,
+                                       {main.whitePen, main.blackPen, platform::BackgroundMode::Opaque});
+    program.window.ShowDrawing(box);
+}
+
 
 TraceOutcome RenderScene(Program& program) {
     return RenderScene(program, [](const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
@@ -97,6 +97,7 @@ TraceOutcome RenderScene(Program& program, const SceneTracer& trace) {
     if (!program.sceneMesh || !program.sceneWorkLists) return TraceOutcome::NothingToTrace;
     program.flags.rayTraceBusy = true;
     WindowObserver observer(program, width);
+    program.shadersBeforeTrace = program.sceneShaders;
     const TraceOutcome outcome = trace(*program.sceneMesh, SettingsFor(program), program.sceneShaders, targets,
                                        observer, *program.sceneWorkLists);
     Finish(program, outcome);

@@ -17,4 +17,8 @@ using SceneTracer = std::function<TraceOutcome(const SceneMesh&, const RenderSet
                                                const SceneTargets&, RenderObserver&, SceneWorkLists&)>;
 TraceOutcome RenderScene(Program& program, const SceneTracer& trace);
 
+// "Frame k of n" for FlybyParameters.currentFrame, white on black, centred near the bottom of the window
+// only: a flyby run's progress.
+void DrawFrameCaption(Program& program);
+
 }  // namespace vorn

@@ -64,6 +64,12 @@ bool PutPicture(GifFileType* gif, const FlybyPlayback& playback, int width, int 
 
 }  // namespace
 
+std::int32_t LastRenderedFrame(const FlybyFile& flyby) {
+    std::int32_t last = flyby.Header().frameCount;
+    while (last > 0 && flyby.FrameSize(last) == 0) --last;
+    return last;
+}
+
 std::optional<OutputError> ExportFlybyGif(const FlybyFile& flyby, const std::filesystem::path& path) {
     const FlybyHeader& header = flyby.Header();
     auto playback = FlybyPlayback::Start(flyby);
@@ -83,7 +89,8 @@ std::optional<OutputError> ExportFlybyGif(const FlybyFile& flyby, const std::fil
     EGifSetGifVersion(gif, true);
     bool written = EGifPutScreenDesc(gif, header.width, header.height, 8, 0, colourMap.get()) == GIF_OK &&
                    PutLooping(gif);
-    while (written && playback->NextFrame()) {
+    const std::int32_t lastFrame = LastRenderedFrame(flyby);
+    while (written && playback->Frame() < lastFrame && playback->NextFrame()) {
         written = PutFrameDelay(gif) && PutPicture(gif, *playback, header.width, header.height, row->Span());
     }
     const int lastError = gif->Error;

@@ -7,7 +7,7 @@ namespace vorn {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 38> kNames{{
+constexpr std::array<std::pair<int, std::string_view>, 40> kNames{{
     {ID_LOAD_DEM, "ID_LOAD_DEM"},
     {ID_LOAD_MARS, "ID_LOAD_MARS"},
     {ID_FILE_SAVEAS, "ID_FILE_SAVEAS"},
@@ -44,6 +44,8 @@ constexpr std::array<std::pair<int, std::string_view>, 38> kNames{{
     {ID_FLYBY_OPEN, "ID_FLYBY_OPEN"},
     {ID_FLYBY_PLAY, "ID_FLYBY_PLAY"},
     {ID_FLYBY_EXPORTGIF, "ID_FLYBY_EXPORTGIF"},
+    {ID_FILE_EXPORTPICTURE, "ID_FILE_EXPORTPICTURE"},
+    {ID_FLYBY_EXPORTVIDEO, "ID_FLYBY_EXPORTVIDEO"},
     {ID_FILE_OPEN, "ID_FILE_OPEN"},
     {ID_OPERATION_LIVEVIEW, "ID_OPERATION_LIVEVIEW"},
 }};

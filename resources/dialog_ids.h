@@ -151,4 +151,28 @@ namespace live_view_window {
 inline constexpr const char* kTemplateName = "IDD_LIVE_VIEW";
 }  // namespace live_view_window
 
+// IDD_EXPORTPICTURE "Export Picture": the size of the picture Export Picture makes.
+namespace export_picture_dialog {
+inline constexpr const char* kTemplateName = "IDD_EXPORTPICTURE";
+inline constexpr int kWindowSizeRadio = 1301;
+inline constexpr int k1280x720Radio = 1302;
+inline constexpr int k1920x1080Radio = 1303;
+inline constexpr int k3840x2160Radio = 1304;
+inline constexpr int kTypedSizeRadio = 1305;
+inline constexpr int kWidthEdit = 1306;
+inline constexpr int kHeightEdit = 1307;
+}  // namespace export_picture_dialog
+
+// IDD_EXPORTVIDEO "Export Flyby as Video": the frame size and the frame rate of a flyby video.
+namespace export_video_dialog {
+inline constexpr const char* kTemplateName = "IDD_EXPORTVIDEO";
+inline constexpr int kWindowSizeRadio = 1201;
+inline constexpr int k1280x720Radio = 1202;
+inline constexpr int k1920x1080Radio = 1203;
+inline constexpr int kRate10Radio = 1211;
+inline constexpr int kRate24Radio = 1212;
+inline constexpr int kRate30Radio = 1213;
+inline constexpr int kRate60Radio = 1214;
+}  // namespace export_video_dialog
+
 }  // namespace vorn

@@ -28,6 +28,7 @@ const std::vector<platform::DialogTemplate>& DialogTemplates() {
         MatrixFormatDialog(), ColourDialog(),          PeakColourDialog(), ChartSceneDialog(),
         ProjectionDialog(),   FlybyProjectionDialog(), ChartFileDialog(),  ScaleWindow(),
         LiveViewWindow(),
+        ExportPictureDialog(), ExportVideoDialog(),
     };
     return templates;
 }

@@ -20,7 +20,8 @@ platform::MenuTemplate BuildVornMenu() {
         "Vorn",
         {
             MenuPopup("&File", {MenuCommand("&Open", ID_FILE_OPEN), MenuSeparator(),
-                                MenuCommand("&Save As", ID_FILE_SAVEAS), MenuSeparator(),
+                                MenuCommand("&Save As", ID_FILE_SAVEAS),
+                                MenuCommand("E&xport Picture...", ID_FILE_EXPORTPICTURE), MenuSeparator(),
                                 MenuCommand("&Exit", ID_FILE_EXIT)}),
             MenuPopup("&Operation",
                       {MenuCommand("&Overhead Map", ID_OPERATION_OVERHEADMAP),
@@ -43,7 +44,8 @@ platform::MenuTemplate BuildVornMenu() {
                                  MenuCommand("&Edge", ID_COLOR_EDGE), MenuCommand("&Text", ID_COLOR_TEXT)}),
             MenuPopup("Fly&By",
                       {MenuCommand("&Open Flyby ", ID_FLYBY_OPEN), MenuCommand("&Play Flyby ", ID_FLYBY_PLAY),
-                       MenuCommand("Export Flyby as &GIF...", ID_FLYBY_EXPORTGIF)}),
+                       MenuCommand("Export Flyby as &GIF...", ID_FLYBY_EXPORTGIF),
+                       MenuCommand("Export Flyby as &Video...", ID_FLYBY_EXPORTVIDEO)}),
             MenuPopup("&Help", {MenuCommand("&What Next?", ID_HELP_WHATNEXT),
                                 MenuCommand("&About Vorn", ID_HELP_ABOUT)}),
         }};

@@ -13,7 +13,7 @@ namespace vorn {
 // The menu "Vorn".
 const platform::MenuTemplate& VornMenu();
 
-// IDD_DIALOG1 .. IDD_DIALOG8; nullptr for any other name.
+// IDD_DIALOG1 .. IDD_DIALOG8, IDD_EXPORTPICTURE and IDD_EXPORTVIDEO; nullptr for any other name.
 const platform::DialogTemplate* FindDialogTemplate(std::string_view name);
 const std::vector<platform::DialogTemplate>& DialogTemplates();
 

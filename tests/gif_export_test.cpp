@@ -140,16 +140,19 @@ TEST(GifExportTest, EveryFrameInItsColoursTenASecondLooping) {
 }
 
 // A stopped run holds its last frame for the frames it never wrote.
-TEST(GifExportTest, StoppedRunHoldsItsLastFrame) {
+// A stopped run announces 6 frames and holds 2: the GIF ends at its last rendered frame.
+TEST(GifExportTest, StoppedRunEndsAtItsLastRenderedFrame) {
     const TempFolder folder("gif_export");
     const auto gif = folder.Path() / "run.gif";
-    ASSERT_EQ(ExportFlybyGif(Load(Record(folder, 16, 8, 6, 2)), gif), std::nullopt);
+    const FlybyFile flyby = Load(Record(folder, 16, 8, 6, 2));
+    EXPECT_EQ(LastRenderedFrame(flyby), 2);
+    ASSERT_EQ(ExportFlybyGif(flyby, gif), std::nullopt);
     int delay = 0;
     bool loops = false;
     const auto frames = ViewerFrames(gif, delay, loops);
-    ASSERT_EQ(frames.size(), 6u);
+    ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], Coloured(Picture(16, 8, 1)));
-    for (std::size_t k = 1; k < 6; ++k) EXPECT_EQ(frames[k], Coloured(Picture(16, 8, 2))) << k;
+    EXPECT_EQ(frames[1], Coloured(Picture(16, 8, 2)));
 }
 
 TEST(GifExportTest, FailuresLeaveTheOldFile) {

@@ -66,6 +66,8 @@ const std::vector<Row> kTable{
     {"&File", At({0}), "- - --- ---- - ---- - - -"},
     {"&Open", Id(ID_FILE_OPEN), "E G EEE EEEE G EEEE G E E"},
     {"&Save As", Id(ID_FILE_SAVEAS), "G G EEE GGGG G EEEE G - -"},
+    // Export Picture goes with Save As, Export Flyby as Video with Entire Path.
+    {"E&xport Picture...", Id(ID_FILE_EXPORTPICTURE), "G G EEE GGGG G EEEE G - -"},
     {"&Exit", Id(ID_FILE_EXIT), "E G EEE EEEE G EEEE - - -"},
     {"&Operation", At({1}), "- - --- ---- - ---- - - -"},
     {"&Overhead Map", Id(ID_OPERATION_OVERHEADMAP), "G G EEE EEEE G EEEE G - -"},
@@ -100,6 +102,7 @@ const std::vector<Row> kTable{
     {"&Open Flyby ", Id(ID_FLYBY_OPEN), "E G EEE EEEE G EEEE G E E"},
     {"&Play Flyby ", Id(ID_FLYBY_PLAY), "G G GGG ---- - ---- G - E"},
     {"Export Flyby as &GIF...", Id(ID_FLYBY_EXPORTGIF), "E G EEE EEEE G EEEE G E E"},
+    {"Export Flyby as &Video...", Id(ID_FLYBY_EXPORTVIDEO), "G G GGG GGGE G --EE G - -"},
     {"&Help", At({6}), "- - --- ---- - ---- - - -"},
     {"&What Next?", Id(ID_HELP_WHATNEXT), "E - --- ---- - ---- - - -"},
     {"&About Vorn", Id(ID_HELP_ABOUT), "E - --- ---- - ---- - - -"},

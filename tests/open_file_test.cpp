@@ -77,7 +77,8 @@ TEST(FileDialogs, EachSetsItsTitleFilterFlagsAndExtension) {
         {ChooseFlybyFile, "Open Flyby File", "Flyby Files (*.FLY)\0*.fly\0All Files (*.*)\0*.*\0\0\0"s,
          platform::OFN_CREATEPROMPT, "fly"},
         {ChooseBitmapSaveFile, "Save Windows Bitmap File",
-         "Bitmap Files (*.bmp)\0*.bmp\0All Files (*.*)\0*.*\0\0\0"s, platform::OFN_OVERWRITEPROMPT, "bmp"},
+         "Bitmap Files (*.bmp)\0*.bmp\0PNG Image (*.png)\0*.png\0All Files (*.*)\0*.*\0\0\0"s,
+         platform::OFN_OVERWRITEPROMPT, "bmp"},
         {ChooseFlybySaveFile, "Save Vorn Flyby File",
          "Flyby Files (*.fly)\0*.fly\0All Files (*.*)\0*.*\0\0\0"s, platform::OFN_OVERWRITEPROMPT, "fly"},
     };

@@ -11,6 +11,7 @@
 #include "app/present_scene.h"
 #include "overhead_map_fixture.h"
 #include "platform/memory.h"
+#include "picture_decoders.h"
 #include "platform/safe_write.h"
 #include "resources/command_ids.h"
 #include "temp_folder.h"
@@ -21,52 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Rgb;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
-std::uint32_t Little32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-// A small 8-bit bitmap reader after the format's own description: the info header's size says where
-// the colour table starts, rows are padded to 4 bytes, a positive height stores the bottom row first.
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> table;
-    std::vector<std::uint8_t> indices;  // top row first
-
-    Rgb At(int x, int y) const { return table[indices[static_cast<std::size_t>(y * width + x)]]; }
-};
+using testing::DecodeBitmap;
+using testing::DecodePng;
+using testing::ReadBytes;
+using Decoded = testing::DecodedPicture;
+using testing::Little32;
 
 Decoded Decode(const std::vector<std::uint8_t>& bytes) {
-    Decoded picture;
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return picture;
-    const std::uint32_t pixelsAt = Little32(bytes, 10);
-    const std::uint32_t infoSize = Little32(bytes, 14);
-    const int width = static_cast<int>(Little32(bytes, 18));
-    const int height = static_cast<int>(Little32(bytes, 22));
-    const int bits = bytes[28] | bytes[29] << 8;
-    std::uint32_t colours = Little32(bytes, 46);
-    if (colours == 0) colours = 256;
-    if (bits != 8 || width <= 0 || height <= 0 || 14 + infoSize + 4 * colours > bytes.size()) return picture;
-    for (std::uint32_t i = 0; i < colours; ++i) {
-        const std::size_t at = 14 + infoSize + 4 * i;
-        picture.table.push_back({bytes[at + 2], bytes[at + 1], bytes[at]});
-    }
-    const std::size_t stride = (static_cast<std::size_t>(width) + 3) / 4 * 4;
-    if (pixelsAt + stride * static_cast<std::size_t>(height) > bytes.size()) return picture;
-    for (int y = 0; y < height; ++y) {
-        const std::size_t row = pixelsAt + stride * static_cast<std::size_t>(height - 1 - y);
-        picture.indices.insert(picture.indices.end(), bytes.begin() + static_cast<std::ptrdiff_t>(row),
-                               bytes.begin() + static_cast<std::ptrdiff_t>(row) + width);
-    }
-    picture.width = width;
-    picture.height = height;
-    return picture;
+    return DecodeBitmap(bytes);
 }
 
 class SaveBitmap : public ::testing::Test {
@@ -217,6 +180,55 @@ TEST_F(SaveBitmap, ScrolledMapSavesItsVisiblePart) {
     for (int y = 0; y < decoded.height; y += 7)
         for (int x = 0; x < width; x += 5)
             ASSERT_EQ(decoded.At(x, y), p.window.SystemColours()[p.mapView.bitmap->Pixel(x + 37, y + 21)]);
+}
+
+// A name ending in .png gets the very picture the bitmap holds: the same palette, the same indices.
+TEST_F(SaveBitmap, PngHoldsThePaletteAndIndicesOfTheBitmap) {
+    struct Case {
+        const char* name;
+        ViewMode mode;
+        std::int32_t colourScale;
+    };
+    const Case cases[] = {{"map", ViewMode::Centre, kHeightScale},
+                          {"centre", ViewMode::Centre, kHeightScale},
+                          {"left", ViewMode::LeftEye, kIllumScale},
+                          {"right", ViewMode::RightEye, kHeightScale},
+                          {"anaglyph", ViewMode::Anaglyph, kRedBlueScale}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "map") {
+            testing::ShowPatternedTerrain(running, 302, 200);
+        } else {
+            ShowScene(322, 180, c.mode, c.colourScale);
+        }
+        const fs::path bitmap = folder.Path() / (std::string(c.name) + ".bmp");
+        // The extension decides in any case.
+        const fs::path png = folder.Path() / (std::string(c.name) + ".Png");
+        Save(bitmap);
+        Save(png);
+        const Decoded fromBitmap = Decode(ReadBytes(bitmap));
+        const Decoded fromPng = DecodePng(png);
+        ASSERT_EQ(fromBitmap.width, c.name == std::string("map") ? 300 : 320);
+        EXPECT_EQ(fromPng.width, fromBitmap.width);
+        EXPECT_EQ(fromPng.height, fromBitmap.height);
+        EXPECT_EQ(fromPng.table, fromBitmap.table);
+        EXPECT_EQ(fromPng.indices, fromBitmap.indices);
+        EXPECT_EQ(program().window.Title(), png.filename().string());
+    }
+}
+
+TEST_F(SaveBitmap, FailedPngWriteKeepsTheOldFile) {
+    ShowScene(64, 40, ViewMode::Centre, kHeightScale);
+    const std::string old(5000, 'o');
+    const fs::path path = folder.Path() / "keep.png";
+    folder.Write("keep.png", old);
+    platform::SetDiskSpaceForTests(100);
+    Save(path);
+    platform::SetDiskSpaceForTests(std::nullopt);
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
+    EXPECT_EQ(running.LastBoxText(), "Cannot Write File");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator{}), 1);
 }
 
 TEST_F(SaveBitmap, CancelChangesNothing) {

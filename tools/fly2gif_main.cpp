@@ -1,11 +1,14 @@
-// vorn-fly2gif IN.fly OUT.gif: a flyby as an animated GIF, for people
-// without the program. Failures are told with the program's own messages.
+// vorn-fly2gif IN.fly OUT.gif|OUT.mp4|OUT.webm: a flyby as an animated GIF
+// or a video, by the output's extension, for people without the program.
+// Failures are told with the program's own messages.
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <variant>
 
 #include "flyby/flyby_file.h"
 #include "flyby/gif_export.h"
+#include "flyby/video_file.h"
 #include "tools/version.h"
 
 namespace {
@@ -45,9 +48,10 @@ int main(int argc, char** argv) {
         const bool help =
             argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");
         (help ? std::cout : std::cerr)
-            << "usage: vorn-fly2gif IN.fly OUT.gif\n"
-               "Writes the frames of a flyby file as an animated GIF: the file's colours, "
-               "10 frames a second, looping.\n";
+            << "usage: vorn-fly2gif IN.fly OUT.gif|OUT.mp4|OUT.webm\n"
+               "Writes the frames of a flyby file, up to the last one rendered, at the player's "
+               "10 frames a second: as an animated GIF in the file's colours, looping, or as an "
+               "H.264 video in MP4 or a VP9 video in WebM, chosen by the output's extension.\n";
         return help ? 0 : 2;
     }
     const auto flyby = vorn::LoadFlybyFile(argv[1]);
@@ -55,7 +59,10 @@ int main(int argc, char** argv) {
         std::cerr << "vorn-fly2gif: " << argv[1] << ": " << MessageOf(*error) << '\n';
         return 1;
     }
-    if (const auto error = vorn::ExportFlybyGif(std::get<vorn::FlybyFile>(flyby), argv[2])) {
+    const auto& file = std::get<vorn::FlybyFile>(flyby);
+    const std::optional<vorn::VideoFormat> video = vorn::VideoFormatOf(argv[2]);
+    const auto error = video ? vorn::ExportFlybyVideoFile(file, argv[2], *video, 10) : vorn::ExportFlybyGif(file, argv[2]);
+    if (error) {
         std::cerr << "vorn-fly2gif: " << argv[2] << ": " << MessageOf(*error) << '\n';
         return 1;
     }

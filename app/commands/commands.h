@@ -104,6 +104,14 @@ void PlayFlyby(Program& program);
 // write its frames to. The flyby file stays the one Play Flyby plays.
 void ExportFlybyAsGif(Program& program);
 
+// ID_FLYBY_EXPORTVIDEO: asks for the frame size and rate and for the MP4 or WebM file, and renders the
+// current flyby path into it as Entire Path would in a window of that size.
+void ExportFlybyAsVideo(Program& program);
+
+// ID_FILE_EXPORTPICTURE: the whole overhead map at one pixel per grid point, or the ray-traced scene made
+// again for a client area of the chosen size, as a PNG file. The window stays as it was.
+void ExportPicture(Program& program);
+
 // ID_COLOR_VALLEY .. ID_COLOR_OCEAN: by the colour scale, the valley or terrain dialog (through
 // ID_COLOR_DIALOG) or the peak dialog (through ID_PEAK_DIALOG); in a ray-traced scene the sky, text,
 // edge or ocean colour, written into its one palette entry.

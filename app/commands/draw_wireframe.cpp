@@ -5,6 +5,7 @@
 #include "app/menu_states.h"
 #include "app/present_scene.h"
 #include "app/scale_window.h"
+#include "app/scene_picture.h"
 #include "app/ui_services.h"
 #include "render/scene_mesh_builder.h"
 #include "render/wireframe.h"
@@ -27,19 +28,6 @@ void ShowProgress(Program& program, std::string_view text, platform::TextStyle s
 
 platform::TextStyle WhiteOnBlack(const WindowMetrics& main) {
     return {main.whitePen, main.blackPen, platform::BackgroundMode::Opaque};
-}
-
-SceneMeshInputs MeshInputs(const Program& program) {
-    const WindowMetrics& main = program.mainWindow;
-    SceneMeshInputs inputs{program.grid, program.terrain, program.projection};
-    inputs.frontFaceColour = program.frontFaceColour;
-    inputs.clientWidth = main.clientWidth;
-    inputs.clientHeight = main.clientHeight;
-    inputs.areaFactor = program.mapView.areaFactor;
-    inputs.scroll = {program.mapView.scrollX, program.mapView.scrollY};
-    inputs.camera = {program.selection.centre, program.selection.azimuth};
-    if (program.projection.projection == kFlybyCamera) inputs.flyby = FlybyCameraInputsOf(program);
-    return inputs;
 }
 
 // Both passes: the left image is shown as soon as it is drawn, the right one follows unless the view is the
@@ -87,7 +75,8 @@ void BuildSceneAndDraw(Program& program, const SceneMeshSource& build) {
     if (program.projection.projection == kFlybyCamera) PlaceFlybyCamera(program);
     program.window.SetCursor(platform::Cursor::Wait);
     ShowProgress(program, kSelectingGridPoints, WhiteOnBlack(program.mainWindow));
-    auto built = build(MeshInputs(program), std::move(storage));
+    const WindowMetrics& main = program.mainWindow;
+    auto built = build(MeshInputsOf(program, {main.clientWidth, main.clientHeight}), std::move(storage));
     if (const auto* error = std::get_if<SceneMeshError>(&built)) {
         program.window.SetCursor(platform::Cursor::Arrow);
         flags.wireframeBusy = false;

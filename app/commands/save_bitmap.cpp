@@ -1,14 +1,12 @@
 #include <optional>
-#include <vector>
 
 #include "app/commands/commands.h"
 #include "app/file_dialogs.h"
-#include "app/output_messages.h"
+#include "app/picture_file.h"
 #include "app/present_scene.h"
 #include "app/scene_palette_choice.h"
 #include "app/ui_services.h"
 #include "flyby/bitmap_file.h"
-#include "platform/safe_write.h"
 
 namespace vorn {
 
@@ -54,12 +52,9 @@ void SaveBitmapFile(Program& program) {
     const auto indices =
         platform::CaptureIndices(*picture, picture->Bounds(), palette, program.window.SystemColours());
     if (!indices) return ShowErrorBox(program, "Not Enough Memory");
-    const std::optional<platform::Block<std::uint8_t>> file =
-        BitmapFileBytes(size.width, size.height, indices->Span(), ColourTableOf(palette));
-    if (!file) return ShowErrorBox(program, "Not Enough Memory");
-    // Written under a temporary name and put in place whole, so a failed write never costs the old file.
-    if (const auto error = platform::WriteFileSafely(program.openFile.path, file->Span()))
-        ShowErrorBox(program, MessageOf(*error));
+    if (const auto error = WritePictureFile(program.openFile.path, PictureFormatOf(program.openFile.path), size,
+                                            indices->Span(), ColourTableOf(palette)))
+        ShowErrorBox(program, *error);
 }
 
 }  // namespace vorn
