@@ -7,7 +7,7 @@ namespace vorn {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 37> kNames{{
+constexpr std::array<std::pair<int, std::string_view>, 38> kNames{{
     {ID_LOAD_DEM, "ID_LOAD_DEM"},
     {ID_LOAD_MARS, "ID_LOAD_MARS"},
     {ID_FILE_SAVEAS, "ID_FILE_SAVEAS"},
@@ -45,6 +45,7 @@ constexpr std::array<std::pair<int, std::string_view>, 37> kNames{{
     {ID_FLYBY_PLAY, "ID_FLYBY_PLAY"},
     {ID_FLYBY_EXPORTGIF, "ID_FLYBY_EXPORTGIF"},
     {ID_FILE_OPEN, "ID_FILE_OPEN"},
+    {ID_LOAD_RASTER, "ID_LOAD_RASTER"},
 }};
 
 }  // namespace

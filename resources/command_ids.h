@@ -6,7 +6,7 @@
 namespace vorn {
 
 // Command identifiers: menu items, and internal commands the program sends to
-// its own window. 3, 5 and 25 are unused.
+// its own window. 3, 5, 25 and 41 to 49 are unused.
 enum CommandId : int {
     ID_LOAD_DEM = 1,
     ID_LOAD_MARS = 2,
@@ -45,10 +45,12 @@ enum CommandId : int {
     ID_FLYBY_PLAY = 38,
     ID_FILE_OPEN = 39,
     ID_FLYBY_EXPORTGIF = 40,
+    // The raster reader, an internal command like the other readers, apart from the menu's numbers.
+    ID_LOAD_RASTER = 50,
 };
 
 inline constexpr int kFirstCommand = 1;
-inline constexpr int kLastCommand = 40;
+inline constexpr int kLastCommand = 50;
 
 // "ID_FILE_OPEN" for 39; nullopt for the unused numbers.
 std::optional<std::string_view> CommandName(int id);

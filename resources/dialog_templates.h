@@ -12,5 +12,6 @@ platform::DialogTemplate ChartSceneDialog();       // IDD_DIALOG4
 platform::DialogTemplate ProjectionDialog();       // IDD_DIALOG5
 platform::DialogTemplate FlybyProjectionDialog();  // IDD_DIALOG6
 platform::DialogTemplate ChartFileDialog();        // IDD_DIALOG7
+platform::DialogTemplate RasterResolutionDialog(); // IDD_RASTER_RESOLUTION
 
 }  // namespace vorn

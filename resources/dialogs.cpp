@@ -19,6 +19,7 @@ const std::vector<platform::DialogTemplate>& DialogTemplates() {
     static const std::vector<platform::DialogTemplate> templates{
         MatrixFormatDialog(), ColourDialog(),          PeakColourDialog(), ChartSceneDialog(),
         ProjectionDialog(),   FlybyProjectionDialog(), ChartFileDialog(),  ScaleWindow(),
+        RasterResolutionDialog(),
     };
     return templates;
 }

@@ -98,3 +98,29 @@ platform::DialogTemplate ChartFileDialog() {
 }
 
 }  // namespace vorn
+
+namespace vorn {
+
+using namespace controls;
+
+// How much of a large raster to read: its size and spacing, and one radio
+// per level whose text the dialog fills with the map size it gives.
+platform::DialogTemplate RasterResolutionDialog() {
+    return {"IDD_RASTER_RESOLUTION",
+            "Raster Resolution",
+            At(0, 0, 200, 142),
+            {
+                Make(ControlKind::Static, 1060, {}, At(8, 7, 184, 8)),
+                Make(ControlKind::Static, 1061, {}, At(8, 17, 184, 8)),
+                GroupBox("Read", At(5, 29, 190, 86)),
+                Group(Radio(1062, "Every point", At(14, 41, 170, 10))),
+                Radio(1063, "Every 2nd point", At(14, 55, 170, 10)),
+                Radio(1064, "Every 4th point", At(14, 69, 170, 10)),
+                Radio(1065, "Every 8th point", At(14, 83, 170, 10)),
+                Radio(1066, "Every 16th point", At(14, 97, 170, 10)),
+                Group(DefaultButton(platform::IDOK, "OK", At(30, 122, 50, 14))),
+                Button(platform::IDCANCEL, "Cancel", At(120, 122, 50, 14)),
+            }};
+}
+
+}  // namespace vorn

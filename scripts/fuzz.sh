@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 
-scripts/deps.sh cmake ninja-build clang libfuzzer-14-dev libfreetype-dev libpng-dev libgif-dev
+scripts/deps.sh cmake ninja-build clang libfuzzer-14-dev libfreetype-dev libpng-dev libgif-dev libgdal-dev
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON -DVORN_TESTS=OFF \
   -DVORN_QT=OFF -DVORN_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \

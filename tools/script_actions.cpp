@@ -166,7 +166,10 @@ void ScriptSession::Perform(const ScriptLine& line) {
     if (verb == "file") {
         const std::string& path = ScriptWord(line, 1);
         if (path == "cancel") return host_.QueueFile(std::nullopt);
-        return host_.QueueFile(ChosenFile{path, std::filesystem::path(path).filename().string()});
+        ChosenFile chosen{path, std::filesystem::path(path).filename().string()};
+        // "file A B C": several files chosen at once.
+        if (line.words.size() > 2) chosen.paths.assign(line.words.begin() + 1, line.words.end());
+        return host_.QueueFile(chosen);
     }
     if (verb == "dialog") return Dialog(line);
     if (verb == "box") return host_.QueueBoxAnswer(ScriptWord(line, 1) == "ok" ? IDOK : IDCANCEL);
@@ -286,6 +289,20 @@ std::string FlybyLine(const Program& program) {
 }
 
 // "scene VIEWMODE COLOURSCALE PROJECTION FRONTFACE", the numbers as the program keeps them.
+// The terrain's numbers as the program keeps them, floats in their shortest exact form.
+std::string TerrainLine(const Program& program) {
+    const TerrainInfo& terrain = program.terrain;
+    std::string line = "terrain " + std::to_string(static_cast<int>(program.grid.sourceKind)) + " " +
+                       std::to_string(program.grid.columns) + " " + std::to_string(program.grid.rows);
+    for (const float value : {terrain.gridSpacing, terrain.horizontalUnitMetres, terrain.heightUnit,
+                              terrain.verticalUnitMetres, terrain.lowest, terrain.highest}) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        line += " " + std::string(text, written.ptr);
+    }
+    return line;
+}
+
 std::string SceneLine(const Program& program) {
     return "scene " + std::to_string(static_cast<int>(program.viewMode)) + " " +
            std::to_string(program.projection.colourScale) + " " +
@@ -407,6 +424,8 @@ void ScriptSession::Print(const ScriptLine& line) {
         Say(FlybyLine(*program_));
     } else if (what == "scene") {
         Say(SceneLine(*program_));
+    } else if (what == "terrain") {
+        Say(TerrainLine(*program_));
     } else if (what == "client") {
         Say("client " + std::to_string(program_->mainWindow.clientWidth) + " " +
             std::to_string(program_->mainWindow.clientHeight));

@@ -54,6 +54,7 @@ what the program shows. Lines:
   scroll h|v thumb POS                a scroll-bar request
   resize W H | minimize | restore     change the client area
   file PATH | file cancel             the answer to the next file dialog
+  file PATH PATH...                   several files chosen at once (the tiles of a mosaic)
   dialog IDD_NAME [ID=TEXT]... [click ID]... [slider ID POS]... [scrollbar ID POS]...
          [key ID left|right|up|down|pageup|pagedown|home|end]... ok|cancel|ID
                                       the answer to the next dialog from that template; a
@@ -66,6 +67,8 @@ what the program shows. Lines:
                                       the scene rectangle and the flyby marker
   print scene                         "scene VIEWMODE COLOURSCALE PROJECTION FRONTFACE",
                                       the numbers as the program keeps them
+  print terrain                       "terrain KIND COLUMNS ROWS SPACING HUNITMETRES HEIGHTUNIT
+                                      VUNITMETRES LOWEST HIGHEST", the TerrainInfo numbers
   print palette map|scene|redBlue|blueRed|current
                                       one line per entry: INDEX R G B
   save-window PATH                    the client area as PNG (BMP if PATH ends in .bmp)

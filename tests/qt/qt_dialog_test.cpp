@@ -305,7 +305,7 @@ TEST_P(EveryDialog, LabelsAreLevelWithTheirFields) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, EveryDialog,
                          testing::Values("IDD_DIALOG1", "IDD_DIALOG2", "IDD_DIALOG3", "IDD_DIALOG4",
-                                         "IDD_DIALOG5", "IDD_DIALOG6", "IDD_DIALOG7"));
+                                         "IDD_DIALOG5", "IDD_DIALOG6", "IDD_DIALOG7", "IDD_RASTER_RESOLUTION"));
 
 }  // namespace
 }  // namespace vorn
