@@ -5,6 +5,7 @@
 
 #include "app/dialogs/dialog_placement.h"
 #include "platform/message.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 
 namespace vorn {
@@ -14,10 +15,12 @@ namespace {
 using platform::Dialog;
 using platform::Message;
 
-constexpr int kSizeText = 1060;
-constexpr int kSpacingText = 1061;
-constexpr int kFirstLevel = 1062;
-constexpr int kLastLevel = kFirstLevel + static_cast<int>(kRasterSteps.size()) - 1;
+using namespace raster_resolution_dialog;
+
+// One radio per step, in the order of kRasterSteps.
+constexpr int kFirstLevel = kEveryPointRadio;
+constexpr int kLastLevel = kEvery16thRadio;
+static_assert(kLastLevel - kFirstLevel + 1 == static_cast<int>(kRasterSteps.size()));
 
 constexpr std::array<const char*, kRasterSteps.size()> kLevelNames{
     "Every point", "Every 2nd point", "Every 4th point", "Every 8th point", "Every 16th point"};
@@ -67,8 +70,8 @@ public:
 private:
     void Initialise(Dialog& dialog) const {
         dialog.screenPosition = position_;
-        dialog.SetItemText(kSizeText, RasterSizeText(columns_, rows_));
-        dialog.SetItemText(kSpacingText, RasterSpacingText(geometry_));
+        dialog.SetItemText(kSizeLine, RasterSizeText(columns_, rows_));
+        dialog.SetItemText(kSpacingLine, RasterSpacingText(geometry_));
         for (std::size_t i = 0; i < kRasterSteps.size(); ++i) {
             const std::int32_t step = kRasterSteps[i];
             dialog.SetItemText(kFirstLevel + static_cast<int>(i),
@@ -125,7 +128,7 @@ std::optional<std::int32_t> ChooseRasterStep(Program& program, std::int32_t colu
                                              const RasterGeometry& geometry) {
     const platform::Size screen{program.mainWindow.screenWidth, program.mainWindow.screenHeight};
     if (Fits(columns, rows, 1, screen)) return 1;
-    const platform::DialogTemplate& source = *FindDialogTemplate("IDD_RASTER_RESOLUTION");
+    const platform::DialogTemplate& source = *FindDialogTemplate(kTemplateName);
     std::int32_t step = 1;
     const auto procedure = RasterResolutionProcedure(columns, rows, geometry, FittingRasterStep(columns, rows, screen),
                                                      step, DialogCentredOnScreen(source, program.mainWindow));
