@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "fuzz/gdal_raster_fuzzer.cpp"
+#include "fuzz_replay.h"
 #include "raster_fixture.h"
 #include "temp_folder.h"
 
 namespace vorn {
 namespace {
 
-int Feed(const std::string& input) {
-    return LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-}
+using testing::BytesOf;
+using testing::Feed;
 
 std::string FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -50,19 +50,17 @@ std::vector<std::string> SeedCorpus() {
 
 TEST(GdalRasterFuzzTargetTest, ReplaysTheSeedCorpusItsCutsAndChangedBytes) {
     for (const std::string& seed : SeedCorpus()) {
-        EXPECT_EQ(Feed(seed), 0);
         // Every SRTM input is a whole tile once padded: a few cuts show its voids and zeros.
         if (seed.front() == '\2') {
-            for (const std::size_t length : {1u, 2u, 1001u}) EXPECT_EQ(Feed(seed.substr(0, length)), 0);
+            EXPECT_EQ(Feed(seed), 0);
+            for (const std::size_t length : {1u, 2u, 1001u}) EXPECT_EQ(testing::FeedStart(BytesOf(seed), length), 0);
             continue;
         }
-        for (std::size_t length = 0; length < seed.size(); length += 1 + seed.size() / 40) {
-            EXPECT_EQ(Feed(seed.substr(0, length)), 0);
-        }
+        testing::ReplayWithCuts(seed, 1 + seed.size() / 40);
         for (std::size_t at = 1; at < std::min<std::size_t>(seed.size(), 400); at += 13) {
             std::string changed = seed;
             changed[at] = static_cast<char>(changed[at] ^ 0xA5);
-            EXPECT_EQ(Feed(changed), 0);
+            EXPECT_EQ(testing::FeedStart(BytesOf(changed), changed.size()), 0);
         }
     }
 }
