@@ -9,6 +9,8 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,13 @@ std::uint64_t AsciiGridValues(const std::string& path, std::uint64_t most) {
     return values;
 }
 
+// GDAL would wait forever on a pipe or a device: only regular files (and GDAL's own in-memory ones) are read.
+bool IsOrdinaryFile(const std::string& path) {
+    if (path.starts_with("/vsimem/")) return true;
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
 }  // namespace
 
 std::string_view ErrorMessage(RasterError error) {
@@ -77,6 +86,7 @@ std::string_view ErrorMessage(RasterError error) {
 }
 
 bool IsKnownRaster(const std::string& path) {
+    if (!IsOrdinaryFile(path)) return false;
     const RasterLibraryUse use;
     return GDALIdentifyDriverEx(path.c_str(), GDAL_OF_RASTER, nullptr, nullptr) != nullptr;
 }
@@ -89,6 +99,7 @@ bool IsElevationModel(const std::string& path) {
 }
 
 std::variant<RasterFile, RasterError> RasterFile::Open(const std::string& path) {
+    if (!IsOrdinaryFile(path)) return RasterError::CannotOpen;
     const RasterLibraryUse use;
     auto raster = Checked(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
     if (const auto* opened = std::get_if<RasterFile>(&raster)) {
@@ -104,7 +115,10 @@ std::variant<RasterFile, RasterError> RasterFile::Open(const std::string& path) 
 std::variant<RasterFile, RasterError> RasterFile::Mosaic(std::span<const std::string> paths) {
     const RasterLibraryUse use;
     std::vector<const char*> names;
-    for (const std::string& path : paths) names.push_back(path.c_str());
+    for (const std::string& path : paths) {
+        if (!IsOrdinaryFile(path)) return RasterError::CannotOpen;
+        names.push_back(path.c_str());
+    }
     names.push_back(nullptr);
     GDALBuildVRTOptions* options = GDALBuildVRTOptionsNew(nullptr, nullptr);
     int usageError = 0;
