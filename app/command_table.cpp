@@ -23,6 +23,9 @@ void DispatchCommand(Program& program, int id) {
         case ID_LOAD_MARS:
             LoadMarsDtm(program);
             break;
+        case ID_LOAD_RASTER:
+            LoadRaster(program);
+            break;
         case ID_FILE_OPEN:
             OpenTerrainFile(program);
             break;

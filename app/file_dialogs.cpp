@@ -15,13 +15,16 @@ struct FileDialog {
     std::string_view title;
     unsigned flags;
     std::string_view defaultExtension;
+    bool manyFiles = false;
 };
 
 constexpr FileDialog kOpenTerrain{
     FileDialogKind::Open,
     "USGS DEM (*.dem)|*.dem|USGS DCW (*.bil)|*.bil|NASA Mars DTM (*.img)|*.img|Data Matrix (*.*)|*.*|"
-    "All Files (*.*)|*.*|",
-    "Open DEM File", platform::OFN_CREATEPROMPT, ""};
+    "All Files (*.*)|*.*|"
+    "Elevation rasters|*.tif;*.tiff;*.hgt;*.asc;*.vrt;*.img;*.lbl;*.xml|"
+    "All terrain files|*.dem;*.bil;*.img;*.tif;*.tiff;*.hgt;*.asc;*.vrt;*.lbl;*.xml|",
+    "Open DEM File", platform::OFN_CREATEPROMPT, "", true};
 constexpr FileDialog kOpenFlyby{FileDialogKind::Open, "Flyby Files (*.FLY)|*.fly|All Files (*.*)|*.*||",
                                 "Open Flyby File", platform::OFN_CREATEPROMPT, "fly"};
 constexpr FileDialog kSaveBitmap{FileDialogKind::Save,
@@ -39,7 +42,8 @@ constexpr FileDialog kSaveVideo{FileDialogKind::Save,
 
 // The system's dialog refuses a name its buffers cannot hold, terminating NUL included.
 bool FitsNameBuffers(const platform::ChosenFile& chosen) {
-    return !chosen.path.empty() && chosen.path.size() < kPathCapacity && chosen.title.size() < kTitleCapacity;
+    const auto fits = [](const std::string& path) { return !path.empty() && path.size() < kPathCapacity; };
+    return fits(chosen.path) && chosen.title.size() < kTitleCapacity && std::all_of(chosen.paths.begin(), chosen.paths.end(), fits);
 }
 
 bool ShowFileDialog(Program& program, const FileDialog& dialog) {
@@ -48,13 +52,16 @@ bool ShowFileDialog(Program& program, const FileDialog& dialog) {
     request.title = dialog.title;
     request.flags = dialog.flags;
     request.defaultExtension = dialog.defaultExtension;
+    request.manyFiles = dialog.manyFiles;
     // Every dialog starts without a proposed name, even if it is then cancelled.
     program.openFile.path.clear();
     program.openFile.title.clear();
+    program.openFile.tiles.clear();
     const std::optional<platform::ChosenFile> chosen = program.window.ChooseFile(dialog.kind, request);
     if (!chosen || !FitsNameBuffers(*chosen)) return false;
     program.openFile.path = chosen->path;
     program.openFile.title = chosen->title;
+    if (chosen->paths.size() > 1) program.openFile.tiles = chosen->paths;
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace vorn {
 void InitialiseFileDialogRequest(Program& program);
 
 // The four file dialogs. Each starts without a proposed name and returns
-// true when a file was chosen; its names are then in OpenFile. A name that
+// true when a file was chosen; its names are then in OpenFile. The terrain
+// dialog takes several files at once: the tiles of a mosaic. A name that
 // does not fit the name buffers counts as a cancelled dialog.
 bool ChooseTerrainFile(Program& program);
 bool ChooseFlybyFile(Program& program);

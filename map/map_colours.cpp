@@ -39,6 +39,7 @@ StoreWalk WalkOfStore(const ElevationGrid& grid) {
             return {0, columns, 1};
         case SourceKind::DataMatrix:
         case SourceKind::DcwChart:
+        case SourceKind::Raster:
             break;
     }
     return {(rows - 1) * columns, -columns, 1};  // one line per row, south first

@@ -97,6 +97,7 @@ std::optional<Reading> ReadPosition(const ElevationGrid& grid, const TerrainInfo
         case SourceKind::MarsDtm:
             return ReadMars(grid, terrain, column, row);
         case SourceKind::DataMatrix:
+        case SourceKind::Raster:
             return ReadMatrix(grid, terrain, column, row);
         case SourceKind::DcwChart:
             return ReadChart(grid, terrain, column, row);

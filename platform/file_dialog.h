@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,11 +18,14 @@ struct FileDialogRequest {
     std::string title;
     unsigned flags = 0;
     std::string defaultExtension;  // without the dot; empty for none
+    bool manyFiles = false;        // several existing files may be chosen at once
 };
 
 struct ChosenFile {
     std::string path;   // full path
     std::string title;  // the name without its directory
+    // When several files were chosen at once: every one of them, `path` first.
+    std::vector<std::string> paths = {};
 };
 
 }  // namespace platform

@@ -31,7 +31,8 @@ std::optional<SouthHeights> SouthHeights::Of(const ElevationGrid& grid) {
             view.rowStep_ = -columns;
             break;
         case SourceKind::DataMatrix:
-        case SourceKind::DcwChart:  // a line is a row, from the south
+        case SourceKind::DcwChart:
+        case SourceKind::Raster:  // a line is a row, from the south
             if (store->Lines() != grid.rows || store->LineLength() != grid.columns) return std::nullopt;
             view.origin_ = heights;
             view.columnStep_ = 1;

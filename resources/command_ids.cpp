@@ -7,7 +7,7 @@ namespace vorn {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 40> kNames{{
+constexpr std::array<std::pair<int, std::string_view>, 41> kNames{{
     {ID_LOAD_DEM, "ID_LOAD_DEM"},
     {ID_LOAD_MARS, "ID_LOAD_MARS"},
     {ID_FILE_SAVEAS, "ID_FILE_SAVEAS"},
@@ -48,6 +48,7 @@ constexpr std::array<std::pair<int, std::string_view>, 40> kNames{{
     {ID_FLYBY_EXPORTVIDEO, "ID_FLYBY_EXPORTVIDEO"},
     {ID_FILE_OPEN, "ID_FILE_OPEN"},
     {ID_OPERATION_LIVEVIEW, "ID_OPERATION_LIVEVIEW"},
+    {ID_LOAD_RASTER, "ID_LOAD_RASTER"},
 }};
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace vorn {
 
 // Command identifiers: menu items, and internal commands the program sends to
-// its own window. 3, 5 and 25 are unused.
+// its own window. 3, 5, 25 and 41 to 49 are unused.
 enum CommandId : int {
     ID_LOAD_DEM = 1,
     ID_LOAD_MARS = 2,
@@ -48,10 +48,12 @@ enum CommandId : int {
     ID_FILE_EXPORTPICTURE = 41,
     ID_FLYBY_EXPORTVIDEO = 42,
     ID_OPERATION_LIVEVIEW = 43,
+    // The raster reader, an internal command like the other readers, apart from the menu's numbers.
+    ID_LOAD_RASTER = 50,
 };
 
 inline constexpr int kFirstCommand = 1;
-inline constexpr int kLastCommand = 43;
+inline constexpr int kLastCommand = 50;
 
 // "ID_FILE_OPEN" for 39; nullopt for the unused numbers.
 std::optional<std::string_view> CommandName(int id);

@@ -175,4 +175,18 @@ inline constexpr int kRate30Radio = 1213;
 inline constexpr int kRate60Radio = 1214;
 }  // namespace export_video_dialog
 
+// IDD_RASTER_RESOLUTION "Raster Resolution": how much of a raster too large for the screen to read.
+namespace raster_resolution_dialog {
+inline constexpr const char* kTemplateName = "IDD_RASTER_RESOLUTION";
+// The raster's size, and how far apart its points are.
+inline constexpr int kSizeLine = 1060;
+inline constexpr int kSpacingLine = 1061;
+// Every point, every 2nd, 4th, 8th and 16th point, in that order.
+inline constexpr int kEveryPointRadio = 1062;
+inline constexpr int kEvery2ndRadio = 1063;
+inline constexpr int kEvery4thRadio = 1064;
+inline constexpr int kEvery8thRadio = 1065;
+inline constexpr int kEvery16thRadio = 1066;
+}  // namespace raster_resolution_dialog
+
 }  // namespace vorn

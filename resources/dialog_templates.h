@@ -14,5 +14,6 @@ platform::DialogTemplate FlybyProjectionDialog();  // IDD_DIALOG6
 platform::DialogTemplate ChartFileDialog();        // IDD_DIALOG7
 platform::DialogTemplate ExportPictureDialog();    // IDD_EXPORTPICTURE
 platform::DialogTemplate ExportVideoDialog();      // IDD_EXPORTVIDEO
+platform::DialogTemplate RasterResolutionDialog(); // IDD_RASTER_RESOLUTION
 
 }  // namespace vorn

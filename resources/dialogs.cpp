@@ -29,6 +29,7 @@ const std::vector<platform::DialogTemplate>& DialogTemplates() {
         ProjectionDialog(),   FlybyProjectionDialog(), ChartFileDialog(),  ScaleWindow(),
         LiveViewWindow(),
         ExportPictureDialog(), ExportVideoDialog(),
+        RasterResolutionDialog(),
     };
     return templates;
 }

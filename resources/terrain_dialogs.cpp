@@ -101,4 +101,25 @@ platform::DialogTemplate ChartFileDialog() {
             }};
 }
 
+// How much of a large raster to read: its size and spacing, and one radio
+// per level whose text the dialog fills with the map size it gives.
+platform::DialogTemplate RasterResolutionDialog() {
+    using namespace raster_resolution_dialog;
+    return {kTemplateName,
+            "Raster Resolution",
+            At(0, 0, 200, 142),
+            {
+                Make(ControlKind::Static, kSizeLine, {}, At(8, 7, 184, 8)),
+                Make(ControlKind::Static, kSpacingLine, {}, At(8, 17, 184, 8)),
+                GroupBox("Read", At(5, 29, 190, 86)),
+                Group(Radio(kEveryPointRadio, "Every point", At(14, 41, 170, 10))),
+                Radio(kEvery2ndRadio, "Every 2nd point", At(14, 55, 170, 10)),
+                Radio(kEvery4thRadio, "Every 4th point", At(14, 69, 170, 10)),
+                Radio(kEvery8thRadio, "Every 8th point", At(14, 83, 170, 10)),
+                Radio(kEvery16thRadio, "Every 16th point", At(14, 97, 170, 10)),
+                Group(DefaultButton(IDOK, "OK", At(30, 122, 50, 14))),
+                Button(IDCANCEL, "Cancel", At(120, 122, 50, 14)),
+            }};
+}
+
 }  // namespace vorn

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev \
+scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libgdal-dev \
   libavcodec-dev libavformat-dev libswscale-dev qt6-base-dev libxkbcommon-dev dpkg-dev help2man lintian
 
 rm -f build/package/vorn_*.deb

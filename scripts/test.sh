@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libavcodec-dev libavformat-dev libswscale-dev \
-  libgtest-dev libgmock-dev qt6-base-dev libxkbcommon-dev
+scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libgdal-dev libavcodec-dev libavformat-dev libswscale-dev \
+  help2man appstream libgtest-dev libgmock-dev qt6-base-dev libxkbcommon-dev
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_TESTS=ON -DVORN_QT=ON > /dev/null
 cmake --build build/test -j2

@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libavcodec-dev libavformat-dev libswscale-dev \
-  libgtest-dev libgmock-dev
+scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libgdal-dev libavcodec-dev libavformat-dev libswscale-dev \
+  help2man appstream libgtest-dev libgmock-dev
 
 cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=ON -DVORN_QT=OFF > /dev/null
 cmake --build build/test-release -j2

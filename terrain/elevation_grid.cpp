@@ -77,6 +77,7 @@ const GridStore* ElevationGrid::LiveStore() const {
             break;
         case SourceKind::DataMatrix:
         case SourceKind::DcwChart:
+        case SourceKind::Raster:
             store = &matrixStore;
             break;
     }
@@ -91,6 +92,7 @@ std::int16_t ElevationGrid::Height(std::int32_t x, std::int32_t yFromNorth) cons
             return marsStore->Line(yFromNorth)[static_cast<std::size_t>(x)];
         case SourceKind::DataMatrix:
         case SourceKind::DcwChart:
+        case SourceKind::Raster:
             break;
     }
     return matrixStore->Line(rows - 1 - yFromNorth)[static_cast<std::size_t>(x)];

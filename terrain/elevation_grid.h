@@ -9,7 +9,8 @@
 namespace vorn {
 
 // Which reader filled the grid, and so which store is live.
-enum class SourceKind : std::uint8_t { UsgsDem = 0, MarsDtm = 1, DataMatrix = 2, DcwChart = 3 };
+// Rasters read through GDAL use the matrix store.
+enum class SourceKind : std::uint8_t { UsgsDem = 0, MarsDtm = 1, DataMatrix = 2, DcwChart = 3, Raster = 4 };
 
 // Grid points outside the surveyed area.
 inline constexpr std::int16_t kNoData = -1;
@@ -48,7 +49,7 @@ struct ElevationGrid {
     std::int32_t rows = 0;
     std::optional<GridStore> demStore;     // columns west to east; each south to north
     std::optional<GridStore> marsStore;    // rows north to south; each west to east
-    std::optional<GridStore> matrixStore;  // rows south to north; each west to east
+    std::optional<GridStore> matrixStore;  // rows south to north; each west to east (matrix, chart, raster)
 
     // The store of the current source kind, if it exists.
     const GridStore* LiveStore() const;

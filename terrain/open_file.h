@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/file_dialog.h"
 
@@ -14,6 +15,8 @@ inline constexpr std::size_t kTitleCapacity = 512;
 struct OpenFile {
     std::string path;   // full path
     std::string title;  // the name without its directory
+    // Every file chosen together, path first, when more than one was: the tiles of a mosaic.
+    std::vector<std::string> tiles;
 };
 
 // The one request every file dialog of the program is shown with.

@@ -35,6 +35,7 @@ ElevationGrid Filled(SourceKind kind) {
             break;
         case SourceKind::DataMatrix:
         case SourceKind::DcwChart:
+        case SourceKind::Raster:
             // Rows from the south, each west to east.
             grid.matrixStore = GridStore::Allocate(kRows, kColumns);
             for (int south = 0; south < kRows; ++south) {
@@ -46,7 +47,8 @@ ElevationGrid Filled(SourceKind kind) {
 }
 
 TEST(ElevationGrid, EveryStoreReadsTheSamePointThroughTheReadingRule) {
-    for (const SourceKind kind : {SourceKind::UsgsDem, SourceKind::MarsDtm, SourceKind::DataMatrix, SourceKind::DcwChart}) {
+    for (const SourceKind kind : {SourceKind::UsgsDem, SourceKind::MarsDtm, SourceKind::DataMatrix, SourceKind::DcwChart,
+                                  SourceKind::Raster}) {
         const ElevationGrid grid = Filled(kind);
         ASSERT_NE(grid.LiveStore(), nullptr);
         for (int y = 0; y < kRows; ++y) {

@@ -72,7 +72,9 @@ TEST(FileDialogs, EachSetsItsTitleFilterFlagsAndExtension) {
     const std::vector<Case> cases{
         {ChooseTerrainFile, "Open DEM File",
          "USGS DEM (*.dem)\0*.dem\0USGS DCW (*.bil)\0*.bil\0NASA Mars DTM (*.img)\0*.img\0"
-         "Data Matrix (*.*)\0*.*\0All Files (*.*)\0*.*\0\0"s,
+         "Data Matrix (*.*)\0*.*\0All Files (*.*)\0*.*\0"
+         "Elevation rasters\0*.tif;*.tiff;*.hgt;*.asc;*.vrt;*.img;*.lbl;*.xml\0"
+         "All terrain files\0*.dem;*.bil;*.img;*.tif;*.tiff;*.hgt;*.asc;*.vrt;*.lbl;*.xml\0\0"s,
          platform::OFN_CREATEPROMPT, ""},
         {ChooseFlybyFile, "Open Flyby File", "Flyby Files (*.FLY)\0*.fly\0All Files (*.*)\0*.*\0\0\0"s,
          platform::OFN_CREATEPROMPT, "fly"},

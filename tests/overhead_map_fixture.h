@@ -36,6 +36,7 @@ inline void PlaceTerrain(Program& program, SourceKind kind, int columns, int row
                     break;
                 case SourceKind::DataMatrix:
                 case SourceKind::DcwChart:
+                case SourceKind::Raster:
                     store->Line(rows - 1 - y)[at(x)] = height(x, y);
                     break;
             }

@@ -350,6 +350,19 @@ const std::vector<ExpectedDialog> kDialogs{
       {1, PushButton, "OK"},
       {2, PushButton, "Cancel"}},
      {{1201, 1202, 1203}, {1211, 1212, 1213, 1214}}},
+    {"IDD_RASTER_RESOLUTION",
+     "Raster Resolution",
+     {{1060, Static, ""},
+      {1061, Static, ""},
+      {kNone, GroupBox, "Read"},
+      {1062, RadioButton, "Every point"},
+      {1063, RadioButton, "Every 2nd point"},
+      {1064, RadioButton, "Every 4th point"},
+      {1065, RadioButton, "Every 8th point"},
+      {1066, RadioButton, "Every 16th point"},
+      {1, PushButton, "OK"},
+      {2, PushButton, "Cancel"}},
+     {{1062, 1063, 1064, 1065, 1066}}},
 };
 
 // Names the case in test output instead of dumping its bytes.

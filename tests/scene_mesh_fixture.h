@@ -37,7 +37,8 @@ inline ElevationGrid GridOf(SourceKind kind, std::int32_t columns, std::int32_t 
             }
             break;
         case SourceKind::DataMatrix:
-        case SourceKind::DcwChart:  // rows from the south
+        case SourceKind::DcwChart:
+        case SourceKind::Raster:  // rows from the south
             grid.matrixStore = GridStore::Allocate(rows, columns);
             for (std::int32_t y = 0; y < rows; ++y) {
                 for (std::int32_t x = 0; x < columns; ++x)

@@ -149,7 +149,10 @@ void Restore(ScriptContext& context, const ScriptLine&) {
 void File(ScriptContext& context, const ScriptLine& line) {
     const std::string& path = ScriptWord(line, 1);
     if (path == "cancel") return context.host.QueueFile(std::nullopt);
-    context.host.QueueFile(ChosenFile{path, std::filesystem::path(path).filename().string()});
+    ChosenFile chosen{path, std::filesystem::path(path).filename().string()};
+    // "file A B C": several files chosen at once.
+    if (line.words.size() > 2) chosen.paths.assign(line.words.begin() + 1, line.words.end());
+    context.host.QueueFile(chosen);
 }
 
 void Dialog(ScriptContext& context, const ScriptLine& line) {

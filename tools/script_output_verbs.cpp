@@ -121,6 +121,22 @@ void PrintScene(ScriptContext& context, const ScriptLine&) {
                 std::to_string(program.frontFaceColour));
 }
 
+// "terrain KIND COLUMNS ROWS SPACING HUNITMETRES HEIGHTUNIT VUNITMETRES LOWEST HIGHEST", floats in
+// their shortest exact form.
+void PrintTerrain(ScriptContext& context, const ScriptLine&) {
+    const Program& program = context.program;
+    const TerrainInfo& terrain = program.terrain;
+    std::string text = "terrain " + std::to_string(static_cast<int>(program.grid.sourceKind)) + " " +
+                       std::to_string(program.grid.columns) + " " + std::to_string(program.grid.rows);
+    for (const float value : {terrain.gridSpacing, terrain.horizontalUnitMetres, terrain.heightUnit,
+                              terrain.verticalUnitMetres, terrain.lowest, terrain.highest}) {
+        char number[32];
+        const auto written = std::to_chars(number, number + sizeof number, value);
+        text += " " + std::string(number, written.ptr);
+    }
+    context.Say(text);
+}
+
 void PrintPalette(ScriptContext& context, const ScriptLine& line) {
     if (!context.program.palettes) Fail(line, "no palettes");
     const LogicalPalette& palette = NamedPalette(*context.program.palettes, line);

@@ -15,6 +15,7 @@ void PrintClient(ScriptContext& context, const ScriptLine& line);
 void PrintSelection(ScriptContext& context, const ScriptLine& line);
 void PrintFlyby(ScriptContext& context, const ScriptLine& line);
 void PrintScene(ScriptContext& context, const ScriptLine& line);
+void PrintTerrain(ScriptContext& context, const ScriptLine& line);
 void PrintPalette(ScriptContext& context, const ScriptLine& line);
 
 void SaveWindow(ScriptContext& context, const ScriptLine& line);

@@ -67,6 +67,11 @@ constexpr ScriptVerb kPrintables[] = {
      "\"scene VIEWMODE COLOURSCALE PROJECTION FRONTFACE\",\n"
      "the numbers as the program keeps them",
      PrintScene},
+    {"terrain", "print terrain",
+     "\"terrain KIND COLUMNS ROWS SPACING HUNITMETRES HEIGHTUNIT\n"
+     "VUNITMETRES LOWEST HIGHEST\", the TerrainInfo numbers as\n"
+     "the program keeps them",
+     PrintTerrain},
     {"palette", "print palette map|scene|redBlue|blueRed|current", "one line per entry: INDEX R G B",
      PrintPalette},
 };
@@ -104,8 +109,9 @@ constexpr ScriptVerb kVerbs[] = {
     {"minimize", "minimize", "minimise the window", Minimize},
     {"restore", "restore", "show the window again after minimize", Restore},
     {.verb = "file",
-     .usage = "file PATH | file cancel",
-     .help = "the answer to the next file dialog",
+     .usage = "file PATH | file cancel | file PATH PATH...",
+     .help = "the answer to the next file dialog; several paths are\n"
+             "files chosen at once (the tiles of a mosaic)",
      .perform = File,
      .answer = true},
     {.verb = "dialog",

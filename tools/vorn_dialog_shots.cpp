@@ -15,6 +15,7 @@
 #include "app/dialogs/flyby_dialog.h"
 #include "app/dialogs/matrix_format_dialog.h"
 #include "app/dialogs/projection_dialog.h"
+#include "app/dialogs/raster_resolution_dialog.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/qt/dialog_view.h"
@@ -54,6 +55,9 @@ std::vector<Sample> Samples() {
     static vorn::ScenePoint point;
     static vorn::ProjectionParameters projection;
     static vorn::FlybyParameters flyby;
+    static std::int32_t step = 1;
+    vorn::RasterGeometry arcSecond;
+    arcSecond.geographic = true;
     projection.legend = "Matterhorn from the north-east";
     const auto named = [](const char* name) { return *vorn::FindDialogTemplate(name); };
     return {
@@ -65,6 +69,7 @@ std::vector<Sample> Samples() {
         {named(vorn::projection_dialog::kTemplateName), vorn::ProjectionDialogProcedure(projection, {})},
         {named(vorn::flyby_dialog::kTemplateName), vorn::FlybyDialogProcedure(projection, flyby, {})},
         {vorn::ChartFileDialogFor(chart), vorn::ChartFileDialogProcedure(chart, {})},
+        {named(vorn::raster_resolution_dialog::kTemplateName), vorn::RasterResolutionProcedure(3601, 3601, arcSecond, 8, step, {})},
     };
 }
 

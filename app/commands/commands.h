@@ -44,6 +44,17 @@ void LoadChart(Program& program);
 // heights, and shows its overhead map.
 void LoadMarsDtm(Program& program);
 
+// ID_LOAD_RASTER: reads band 1 of the raster in OpenFile.path (or the
+// mosaic of the tiles chosen together) into the grid, at a resolution the
+// person chooses when it is too large for the screen, and shows its
+// overhead map; a raster that cannot be read leaves the terrain as it was.
+void LoadRaster(Program& program);
+
+// The reader for a chosen file: the extension rule for the DEM, Mars, chart
+// and flyby extensions; otherwise a raster GDAL recognises, and a data
+// matrix only when it does not. Several tiles chosen together are a mosaic.
+int ReaderCommandForFile(const OpenFile& file);
+
 // ID_SHOW_MAP, sent by every reader after a load: builds the map bitmap,
 // draws the whole terrain into it column by column, places the scene
 // rectangle and opens the Scale window.

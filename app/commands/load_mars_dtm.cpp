@@ -7,6 +7,8 @@
 #include "app/ui_services.h"
 #include "terrain/mars_dtm.h"
 #include "terrain/mars_label.h"
+#include "terrain/raster_file.h"
+#include "resources/command_ids.h"
 
 namespace vorn {
 
@@ -23,7 +25,12 @@ std::optional<MarsLabel> AcceptedLabel(Program& program) {
     const MarsFileStart& file = std::get<MarsFileStart>(start);
     auto label = ReadMarsLabel(file.text, file.size);
     if (const auto* error = std::get_if<MarsError>(&label)) {
-        ShowErrorBox(program, ErrorMessage(*error));
+        // Planetary height models of other labels go to the raster reader; pictures are refused.
+        if (*error == MarsError::NotAMarsDtmFile && IsElevationModel(program.openFile.path)) {
+            SendCommand(program, ID_LOAD_RASTER);
+        } else {
+            ShowErrorBox(program, ErrorMessage(*error));
+        }
         return std::nullopt;
     }
     if (AsksAboutResolution(std::get<MarsLabel>(label)) &&

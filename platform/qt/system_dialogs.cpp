@@ -58,7 +58,9 @@ void Configure(QFileDialog& dialog, FileDialogKind kind, const FileDialogRequest
     const bool save = kind == FileDialogKind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const bool mayName = save || (request.flags & OFN_CREATEPROMPT) != 0;
-    dialog.setFileMode(mayName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.manyFiles ? QFileDialog::ExistingFiles
+                       : mayName         ? QFileDialog::AnyFile
+                                         : QFileDialog::ExistingFile);
     // The program's descriptions carry their patterns already.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (save && (request.flags & OFN_OVERWRITEPROMPT) == 0)
@@ -106,6 +108,7 @@ std::optional<ChosenFile> ChooseFile(Window& window, QWidget* owner, FileDialogK
                                      const FileDialogRequest& request, FileDialogMemory& memory) {
     // A file named beforehand is the answer, checked as one chosen in the dialog would be.
     std::optional<QString> answer;
+    QStringList chosenTogether;
     if (kind == FileDialogKind::Open) answer = std::exchange(memory.answer, std::nullopt);
     if (answer) answer = QFileInfo(*answer).absoluteFilePath();
 
@@ -117,9 +120,15 @@ std::optional<ChosenFile> ChooseFile(Window& window, QWidget* owner, FileDialogK
             memory.folder = dialog.directory().absolutePath();
             if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
             answer = dialog.selectedFiles().front();
+            if (request.manyFiles && dialog.selectedFiles().size() > 1) chosenTogether = dialog.selectedFiles();
         }
         memory.folder = QFileInfo(*answer).absolutePath();
-        if (auto chosen = Accepted(window, owner, kind, request, *answer)) return chosen;
+        if (auto chosen = Accepted(window, owner, kind, request, *answer)) {
+            for (const QString& path : chosenTogether) {
+                chosen->paths.push_back(QFile::encodeName(QDir::toNativeSeparators(path)).toStdString());
+            }
+            return chosen;
+        }
         answer.reset();
     }
 }

@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, EveryDialog,
                          testing::Values(matrix_format_dialog::kTemplateName, colour_dialog::kTemplateName,
                                          peak_colour_dialog::kTemplateName, chart_scene_dialog::kTemplateName,
                                          projection_dialog::kTemplateName, flyby_dialog::kTemplateName,
-                                         chart_file_dialog::kTemplateName));
+                                         chart_file_dialog::kTemplateName, raster_resolution_dialog::kTemplateName));
 
 }  // namespace
 }  // namespace vorn
