@@ -1,5 +1,6 @@
+#include "app/start_up.h"
+
 #include "app/file_dialogs.h"
-#include "app/main_window.h"
 #include "app/menu_states.h"
 #include "app/ui_services.h"
 

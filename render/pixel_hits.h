@@ -21,7 +21,7 @@ class RowCoverage;
 // Instead of building that list for every pixel, the band's triangles are taken in ascending number, each
 // on the rows of the band whose lists hold it, and each wins the pixels of its columns on the row that are
 // still open: not won, and with lists not yet full. What makes that the same as a list per pixel, each
-// point with the equality tests (every slot against the reference renderer) that fail when it breaks:
+// point with the equality tests that hold it (every slot compared with the reference renderer's):
 //
 // 1. A row sees the triangles of its list in the list's order: lists are in ascending number, and so are
 //    a band's triangles. Rows share no columns and no counts, so each ends as if it had been worked alone.
@@ -50,8 +50,8 @@ class RowCoverage;
 //    worked out from those crossings, as the shader works them out at its first pixel there.
 //    SceneRendererEquality.EveryViewOfEveryRelief (the shader states are compared too),
 //    SceneRendererEquality.LowResolution
-// 8. A band has no more tests, nor winners, than triangle rows, the most of which any band has is what
-//    Start reserves. Every equality test, in the sanitizer build.
+// 8. No band makes more tests, nor has more winners, than the rows its triangles straddle, counted
+//    together; Start reserves the most of that over all bands. Every equality test, in the sanitizer build.
 class PixelHits {
 public:
     static constexpr std::int32_t kNoHit = -1;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <variant>
 
+#include "app/commands/commands.h"
 #include "app/flyby_frames.h"
-#include "app/main_window.h"
 #include "flyby/flyby_file.h"
 #include "platform/palette.h"
 #include "program_fixture.h"

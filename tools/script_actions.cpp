@@ -7,8 +7,8 @@
 #include <sstream>
 #include <variant>
 
-#include "app/main_window.h"
 #include "app/output_messages.h"
+#include "app/program_entry.h"
 #include "flyby/gif_export.h"
 #include "platform/image_file.h"
 #include "platform/memory.h"

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/main_window.h"
 #include "tools/script_actions.h"
 
 namespace vorn {
