@@ -100,6 +100,24 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
     return true;
 }
 
+// The steps below are written apart to be read; they run for every triangle and row of a band, so they
+// are compiled into this one function.
+[[gnu::flatten]] void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
+    const RowSpan band = StartBand(top);
+    const std::span<const PictureTriangle> triangles = TrianglesOf(band);
+    const TriangleExtents& extents = *extents_;
+    Progress progress;
+    // The records of the band's triangles lie apart in a mesh-sized array; they are fetched ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < triangles.size(); ++k) {
+        if (k + kAhead < triangles.size())
+            __builtin_prefetch(&extents.OnScreen(eye_, triangles[k + kAhead].triangle));
+        const PictureTriangle& triangle = triangles[k];
+        TestOnRows(extents.OnScreen(eye_, triangle.triangle), ListedRows(rows, triangle, band), cap,
+                   progress);
+    }
+}
+
 // The band of rows from `top`, every pixel of it open and no test made.
 RowSpan PixelHits::StartBand(std::int32_t top) {
     bandTop_ = top;
@@ -129,67 +147,6 @@ RowSpan PixelHits::ListedRows(const RowLists& rows, const PictureTriangle& trian
     return listed;
 }
 
-// The band's tests before the current one on the row, column by column within the word.
-void PixelHits::CountColumns(std::size_t row, std::size_t word, std::size_t tested) {
-    std::int32_t* const counts = straddling_.data() + (row * words_ + word) * 64;
-    std::fill_n(counts, 64, 0);
-    const auto firstColumn = static_cast<std::int32_t>(word * 64);
-    for (std::size_t k = 0; k < tested; ++k) {
-        if (tested_[k].row != row) continue;
-        const std::int32_t first = std::max(tested_[k].columns.first, firstColumn);
-        const std::int32_t last = std::min(tested_[k].columns.last, firstColumn + 63);
-        for (std::int32_t column = first; column <= last; ++column) ++counts[column - firstColumn];
-    }
-}
-
-// Of the open columns of the span in one word, those whose lists the current test fills. Until the row
-// has the cap's worth of tests in the word no list there can be full; from then on its columns are
-// counted.
-std::uint64_t PixelHits::FilledByTest(std::size_t row, std::size_t word, std::uint64_t straddledOpen,
-                                      std::int32_t cap, std::size_t tested) {
-    const std::size_t w = row * words_ + word;
-    const std::int32_t tests = ++wordTests_[w];
-    if (tests == cap) CountColumns(row, word, tested);
-    std::uint64_t filled = 0;
-    for (std::uint64_t bits = tests >= cap ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
-        const int bit = std::countr_zero(bits);
-        if (++straddling_[w * 64 + static_cast<std::size_t>(bit)] == cap) filled |= std::uint64_t{1} << bit;
-    }
-    return filled;
-}
-
-// The open columns of the span in one word: those covered are won by the current test, and they and the
-// columns whose lists it fills close. True when some are won.
-bool PixelHits::WinInWord(std::size_t row, std::size_t word, std::uint64_t straddledOpen,
-                          const RowCoverage& coverage, std::int32_t cap, const Progress& progress) {
-    std::uint64_t won = straddledOpen & coverage.Columns(static_cast<std::int64_t>(word));
-    const std::uint64_t filled = FilledByTest(row, word, straddledOpen, cap, progress.tested);
-    open_[row * words_ + word] &= ~(won | filled);
-    const bool wonAny = won != 0;
-    std::int32_t* const hits = hit_.data() + row * columns_;
-    for (; won != 0; won &= won - 1)
-        hits[word * 64 + static_cast<std::size_t>(std::countr_zero(won))] =
-            static_cast<std::int32_t>(progress.found);
-    return wonAny;
-}
-
-// The current test on a row: every word of the span with an open column. True when some column is won.
-bool PixelHits::WinOpenColumns(std::size_t row, const SpanWords& words, const RowCoverage& coverage,
-                               std::int32_t cap, const Progress& progress) {
-    const std::uint64_t* const open = open_.data() + row * words_;
-    if (words.first == words.last) {
-        return WinInWord(row, words.first, open[words.first] & words.firstBits & words.lastBits, coverage,
-                         cap, progress);
-    }
-    bool wonAny = false;
-    for (std::size_t word = words.first; word <= words.last; ++word) {
-        const std::uint64_t straddledOpen = open[word] & words.Bits(word);
-        if (straddledOpen != 0)
-            wonAny = WinInWord(row, word, straddledOpen, coverage, cap, progress) || wonAny;
-    }
-    return wonAny;
-}
-
 // One triangle on the rows given, each where some column of its span is still open: its edge lines once,
 // its crossings and coverage once a row, and its edge values where it wins.
 void PixelHits::TestOnRows(const ScreenTriangle& screen, RowSpan listed, std::int32_t cap,
@@ -213,21 +170,64 @@ void PixelHits::TestOnRows(const ScreenTriangle& screen, RowSpan listed, std::in
     }
 }
 
-// The steps above are written apart to be read; they run for every triangle and row of a band, so they
-// are compiled into this one function.
-[[gnu::flatten]] void PixelHits::Find(const RowLists& rows, std::int32_t top, std::int32_t cap) {
-    const RowSpan band = StartBand(top);
-    const std::span<const PictureTriangle> triangles = TrianglesOf(band);
-    const TriangleExtents& extents = *extents_;
-    Progress progress;
-    // The records of the band's triangles lie apart in a mesh-sized array; they are fetched ahead.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t k = 0; k < triangles.size(); ++k) {
-        if (k + kAhead < triangles.size())
-            __builtin_prefetch(&extents.OnScreen(eye_, triangles[k + kAhead].triangle));
-        const PictureTriangle& triangle = triangles[k];
-        TestOnRows(extents.OnScreen(eye_, triangle.triangle), ListedRows(rows, triangle, band), cap,
-                   progress);
+// The current test on a row: every word of the span with an open column. True when some column is won.
+bool PixelHits::WinOpenColumns(std::size_t row, const SpanWords& words, const RowCoverage& coverage,
+                               std::int32_t cap, const Progress& progress) {
+    const std::uint64_t* const open = open_.data() + row * words_;
+    if (words.first == words.last) {
+        return WinInWord(row, words.first, open[words.first] & words.firstBits & words.lastBits, coverage,
+                         cap, progress);
+    }
+    bool wonAny = false;
+    for (std::size_t word = words.first; word <= words.last; ++word) {
+        const std::uint64_t straddledOpen = open[word] & words.Bits(word);
+        if (straddledOpen != 0)
+            wonAny = WinInWord(row, word, straddledOpen, coverage, cap, progress) || wonAny;
+    }
+    return wonAny;
+}
+
+// The open columns of the span in one word: those covered are won by the current test, and they and the
+// columns whose lists it fills close. True when some are won.
+bool PixelHits::WinInWord(std::size_t row, std::size_t word, std::uint64_t straddledOpen,
+                          const RowCoverage& coverage, std::int32_t cap, const Progress& progress) {
+    std::uint64_t won = straddledOpen & coverage.Columns(static_cast<std::int64_t>(word));
+    const std::uint64_t filled = FilledByTest(row, word, straddledOpen, cap, progress.tested);
+    open_[row * words_ + word] &= ~(won | filled);
+    const bool wonAny = won != 0;
+    std::int32_t* const hits = hit_.data() + row * columns_;
+    for (; won != 0; won &= won - 1)
+        hits[word * 64 + static_cast<std::size_t>(std::countr_zero(won))] =
+            static_cast<std::int32_t>(progress.found);
+    return wonAny;
+}
+
+// Of the open columns of the span in one word, those whose lists the current test fills. Until the row
+// has the cap's worth of tests in the word no list there can be full; from then on its columns are
+// counted.
+std::uint64_t PixelHits::FilledByTest(std::size_t row, std::size_t word, std::uint64_t straddledOpen,
+                                      std::int32_t cap, std::size_t tested) {
+    const std::size_t w = row * words_ + word;
+    const std::int32_t tests = ++wordTests_[w];
+    if (tests == cap) CountColumns(row, word, tested);
+    std::uint64_t filled = 0;
+    for (std::uint64_t bits = tests >= cap ? straddledOpen : 0; bits != 0; bits &= bits - 1) {
+        const int bit = std::countr_zero(bits);
+        if (++straddling_[w * 64 + static_cast<std::size_t>(bit)] == cap) filled |= std::uint64_t{1} << bit;
+    }
+    return filled;
+}
+
+// The band's tests before the current one on the row, column by column within the word.
+void PixelHits::CountColumns(std::size_t row, std::size_t word, std::size_t tested) {
+    std::int32_t* const counts = straddling_.data() + (row * words_ + word) * 64;
+    std::fill_n(counts, 64, 0);
+    const auto firstColumn = static_cast<std::int32_t>(word * 64);
+    for (std::size_t k = 0; k < tested; ++k) {
+        if (tested_[k].row != row) continue;
+        const std::int32_t first = std::max(tested_[k].columns.first, firstColumn);
+        const std::int32_t last = std::min(tested_[k].columns.last, firstColumn + 63);
+        for (std::int32_t column = first; column <= last; ++column) ++counts[column - firstColumn];
     }
 }
 
