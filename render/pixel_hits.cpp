@@ -119,7 +119,7 @@ bool PixelHits::Start(const TriangleExtents& extents, Eye eye, std::int32_t widt
 }
 
 // The band of rows from `top`, every pixel of it open and no test made.
-RowSpan PixelHits::StartBand(std::int32_t top) {
+[[gnu::noinline]] RowSpan PixelHits::StartBand(std::int32_t top) {
     bandTop_ = top;
     const RowSpan band{top, std::min(rows_.last, top + kBandRows - 1)};
     const std::size_t count = band.Count();
@@ -218,8 +218,9 @@ std::uint64_t PixelHits::FilledByTest(std::size_t row, std::size_t word, std::ui
     return filled;
 }
 
-// The band's tests before the current one on the row, column by column within the word.
-void PixelHits::CountColumns(std::size_t row, std::size_t word, std::size_t tested) {
+// The band's tests before the current one on the row, column by column within the word. Seldom needed, so
+// kept out of the loops that call it.
+[[gnu::noinline]] void PixelHits::CountColumns(std::size_t row, std::size_t word, std::size_t tested) {
     std::int32_t* const counts = straddling_.data() + (row * words_ + word) * 64;
     std::fill_n(counts, 64, 0);
     const auto firstColumn = static_cast<std::int32_t>(word * 64);
