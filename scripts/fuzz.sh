@@ -20,13 +20,16 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=
   -DVORN_QT=OFF -DVORN_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \
   "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" > /dev/null
 
+# fuzz/NAME_fuzzer.cpp is replayed by tests/NAME_fuzz_test.cpp.
+replay_of() { echo "${1%_fuzzer}_fuzz_test"; }
+
 fuzzers=()
 targets=()
 for source in fuzz/*_fuzzer.cpp; do
   name="$(basename "$source" .cpp)"
   fuzzers+=("$name")
   targets+=("$name")
-  [ -f "tests/${name%er}_test.cpp" ] && targets+=("${name%er}_test")
+  [ -f "tests/$(replay_of "$name").cpp" ] && targets+=("$(replay_of "$name")")
 done
 cmake --build build/fuzz -j"$(nproc)" --target "${targets[@]}"
 
@@ -35,15 +38,15 @@ mkdir -p build/fuzz/artifacts build/fuzz/logs
 for name in "${fuzzers[@]}"; do
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
-  replay="build/fuzz/tests/${name%er}_test"
-  if [ -x "$replay" ]; then
+  replay="build/fuzz/tests/$(replay_of "$name")"
+  if [ -f "tests/$(replay_of "$name").cpp" ]; then
     VORN_SEED_CORPUS="$corpus" "$replay" --gtest_brief=1 > "build/fuzz/logs/$name.seeds.log" 2>&1 || {
       cat "build/fuzz/logs/$name.seeds.log"
       echo "$replay fails: fix that before fuzzing" >&2
       exit 1
     }
   else
-    echo "warning: $name has no replay test (tests/${name%er}_test.cpp) and starts from its corpus alone" >&2
+    echo "warning: $name has no replay test (tests/$(replay_of "$name").cpp) and starts from its corpus alone" >&2
   fi
 done
 
@@ -76,7 +79,7 @@ done
 while [ ${#running[@]} -gt 0 ]; do finish; done
 
 # Executions from the final statistics; edges, features and corpus from the last status line.
-printf '%-24s %12s %8s %9s %8s\n' fuzzer executions edges features corpus
+printf '%-24s %12s %8s %9s %8s %6s\n' fuzzer executions edges features corpus seeds
 for name in "${fuzzers[@]}"; do
   log="build/fuzz/logs/$name.log"
   execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
@@ -84,7 +87,8 @@ for name in "${fuzzers[@]}"; do
   edges="$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<< "$status")"
   features="$(sed -n 's/.*ft: \([0-9]*\).*/\1/p' <<< "$status")"
   corpus="$(sed -n 's/.*corp: \([0-9]*\).*/\1/p' <<< "$status")"
-  printf '%-24s %12s %8s %9s %8s\n' "$name" "${execs:-?}" "${edges:-?}" "${features:-?}" "${corpus:-?}"
+  seeds="$(find "build/fuzz/corpus/$name" -name 'seed-*' | wc -l)"
+  printf '%-24s %12s %8s %9s %8s %6s\n' "$name" "${execs:-?}" "${edges:-?}" "${features:-?}" "${corpus:-?}" "$seeds"
 done
 
 for name in "${failed[@]}"; do

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/command_ids.h"
+#include "tools/map_placement.h"
 
 namespace vorn::script {
 
@@ -42,7 +43,25 @@ int SliderKeyCode(const ScriptLine& line, const std::string& key) {
     Fail(line, "unknown slider key '" + key + "'");
 }
 
+// "X Y" from the given word on, or "middle" for the middle of the grid.
+MapPoint ScriptMapPoint(const ScriptLine& line, std::size_t index, const Program& program) {
+    if (ScriptWord(line, index) == "middle") return GridMiddle(program);
+    return {ScriptNumber(line, index), ScriptNumber(line, index + 1)};
+}
+
 }  // namespace
+
+void ScrollTo(ScriptContext& context, const ScriptLine& line) {
+    ScrollMapTo(context.program, ScriptMapPoint(line, 1, context.program));
+}
+
+void Place(ScriptContext& context, const ScriptLine& line) {
+    const std::string& what = ScriptWord(line, 1);
+    if (what != "rectangle" && what != "marker") Fail(line, "place rectangle|marker X Y|middle");
+    const MapTarget target = what == "rectangle" ? MapTarget::Rectangle : MapTarget::Marker;
+    if (const auto error = PlaceOnMap(context.program, target, ScriptMapPoint(line, 2, context.program)))
+        Fail(line, *error);
+}
 
 void Command(ScriptContext& context, const ScriptLine& line) {
     const std::string& word = ScriptWord(line, 1);

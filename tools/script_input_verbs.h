@@ -12,6 +12,8 @@ void Command(ScriptContext& context, const ScriptLine& line);
 void Key(ScriptContext& context, const ScriptLine& line);
 void Mouse(ScriptContext& context, const ScriptLine& line);
 void Scroll(ScriptContext& context, const ScriptLine& line);
+void ScrollTo(ScriptContext& context, const ScriptLine& line);
+void Place(ScriptContext& context, const ScriptLine& line);
 void Resize(ScriptContext& context, const ScriptLine& line);
 void Minimize(ScriptContext& context, const ScriptLine& line);
 void Restore(ScriptContext& context, const ScriptLine& line);

@@ -28,6 +28,7 @@ int ScriptSession::Run() {
     window_ = std::make_unique<platform::Window>(host_, *font_);
     program_ = std::make_unique<Program>(*window_);
     context_ = std::make_unique<ScriptContext>(ScriptContext{host_, *window_, *program_, out_});
+    context_->watchLines = watchLines;
     host_.onLine = [this](const std::string& line) { context_->Say(line); };
     host_.nextInput = [this] { return NextInput(); };
     host_.needAnswer = [this] { AnswerFromScript(); };
@@ -40,7 +41,7 @@ int ScriptSession::Run() {
 }
 
 bool ScriptSession::NextInput() {
-    while (!lines_.empty()) {
+    while (!lines_.empty() && !stopped_) {
         const ScriptLine line = std::move(lines_.front());
         lines_.pop_front();
         Perform(line);
@@ -50,7 +51,7 @@ bool ScriptSession::NextInput() {
 }
 
 void ScriptSession::AnswerFromScript() {
-    if (lines_.empty()) return;
+    if (lines_.empty() || stopped_) return;
     const ScriptVerb* verb = FindVerb(ScriptVerbs(), lines_.front().words[0]);
     if (verb == nullptr || !verb->answer) return;
     const ScriptLine line = std::move(lines_.front());
@@ -62,15 +63,16 @@ void ScriptSession::OnPump() {
     ++context_->pumps;
     auto& actions = context_->pumpActions;
     // A line performed may add lines for later pumps, so the list is searched afresh each time.
-    while (true) {
+    while (!stopped_) {
         const auto due = std::find_if(actions.begin(), actions.end(), [this](const PumpAction& action) {
             return action.due == context_->pumps;
         });
-        if (due == actions.end()) return;
+        if (due == actions.end()) break;
         const ScriptLine line = std::move(due->line);
         actions.erase(due);
         Perform(line);
     }
+    if (watchPumps) watchPumps(*program_);
 }
 
 void ScriptSession::Perform(const ScriptLine& line) {

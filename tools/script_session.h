@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <string>
 #include <iosfwd>
 #include <memory>
 
@@ -21,6 +23,13 @@ public:
     ~ScriptSession();
     int Run();
 
+    // Told at every message pump of a long loop, after the script's own actions for that pump.
+    std::function<void(const Program&)> watchPumps;
+    // Told every transcript line as it is printed.
+    std::function<void(const std::string&)> watchLines;
+    // No more of the script is followed: what is under way finishes, then the window is left alone.
+    void StopFollowing() { stopped_ = true; }
+
 private:
     bool NextInput();
     void AnswerFromScript();
@@ -34,6 +43,7 @@ private:
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<Program> program_;
     std::unique_ptr<ScriptContext> context_;
+    bool stopped_ = false;
 };
 
 }  // namespace vorn

@@ -14,6 +14,7 @@ namespace vorn {
 
 void ScriptContext::Say(const std::string& text) const {
     out << text << '\n' << std::flush;
+    if (watchLines) watchLines(text);
 }
 
 namespace {
@@ -84,6 +85,16 @@ constexpr ScriptVerb kVerbs[] = {
      "scroll h|v lineup|linedown|pageup|pagedown\n"
      "scroll h|v thumb POS",
      "a scroll-bar request", Scroll},
+    {"scroll-to", "scroll-to X Y|middle",
+     "drag the scroll thumbs so that grid point X,Y (column\n"
+     "from the west, row from the north) comes to the middle\n"
+     "of the window, as far as the map scrolls",
+     ScrollTo},
+    {"place", "place rectangle|marker X Y|middle",
+     "press the left button on grid point X,Y: the scene\n"
+     "rectangle moves there, or the flyby marker is dragged\n"
+     "there; an error when the point is not in the window",
+     Place},
     {"resize", "resize W H", "change the client area", Resize},
     {"minimize", "minimize", "minimise the window", Minimize},
     {"restore", "restore", "show the window again after minimize", Restore},

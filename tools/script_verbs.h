@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -28,6 +29,8 @@ struct ScriptContext {
     std::ostream& out;
     long pumps = 0;
     std::vector<PumpAction> pumpActions = {};
+    // Told every transcript line after it is printed.
+    std::function<void(const std::string&)> watchLines = {};
 
     // One line of the transcript.
     void Say(const std::string& text) const;
