@@ -1,9 +1,8 @@
+#include "app/command_table.h"
+
 #include "app/commands/commands.h"
 #include "app/live_view.h"
-#include "app/main_window.h"
-#include "app/present_scene.h"
 #include "app/scale_window.h"
-#include "app/ui_services.h"
 #include "app/what_next.h"
 #include "resources/command_ids.h"
 
@@ -125,33 +124,10 @@ void DispatchCommand(Program& program, int id) {
             ToggleLiveView(program);
             break;
         default:
-            // Ids 3, 5 and 25 and anything outside 1..39 are no commands; the
-            // commands of the readers, the 3D views, the colours, the flyby
-            // are not built yet and do nothing either.
+            // Ids 3, 5 and 25 and anything outside kFirstCommand..kLastCommand
+            // are no commands.
             break;
     }
-}
-
-void StopOperation(Program& program) {
-    OperationFlags& flags = program.flags;
-    if (flags.flybyRunning) flags.flybyRunning = false;
-    flags.exportRunning = false;
-    if (program.mapView.drawing) flags.mapStop = true;
-    if (program.stage == ProgramStage::RayTraced) {
-        flags.rayTraceBusy = false;
-        flags.rayTraceStop = true;
-        PresentScene(program, program.window.ClientSurface());
-        program.window.ShowDrawing(program.window.ClientSurface().Bounds());
-        program.sceneIncomplete = true;
-    }
-}
-
-void ShowAbout(Program& program) {
-    program.window.MessageBox(
-        {"Vorn Version 3.03",
-         "Vorn shows digital terrain as a map, a wireframe, a shaded scene or a flyby.\n"
-         "Open a terrain file with File - Open; What Next? in the Help menu tells the next step.",
-         platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::None});
 }
 
 }  // namespace vorn

@@ -1,4 +1,5 @@
-#include "app/main_window.h"
+#include "app/paint.h"
+
 #include "app/present_scene.h"
 #include "app/scene_overlay.h"
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/main_window.h"
+#include "app/window_procedure.h"
 #include "platform/font.h"
 #include "platform/window.h"
 #include "resources/resources.h"

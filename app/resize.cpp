@@ -1,4 +1,5 @@
-#include "app/main_window.h"
+#include "app/resize.h"
+
 #include "app/map_window.h"
 
 namespace vorn {

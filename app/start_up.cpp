@@ -1,6 +1,7 @@
+#include "app/start_up.h"
+
 #include "app/file_dialogs.h"
 #include "app/live_view.h"
-#include "app/main_window.h"
 #include "app/menu_states.h"
 #include "app/ui_services.h"
 

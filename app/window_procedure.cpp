@@ -1,13 +1,34 @@
+#include "app/window_procedure.h"
+
+#include "app/command_table.h"
 #include "app/live_view.h"
-#include "app/main_window.h"
 #include "app/map_window.h"
+#include "app/paint.h"
+#include "app/resize.h"
 #include "app/selection_input.h"
+#include "app/start_up.h"
 #include "app/ui_services.h"
 #include "resources/command_ids.h"
 
 namespace vorn {
 
 using namespace platform;
+
+namespace {
+
+void OnKeyDown(Program& program, int virtualKey) {
+    if (virtualKey == VK_ESCAPE) SendCommand(program, ID_OPERATION_STOP);
+    OnSelectionKey(program, virtualKey);
+}
+
+void OnQueryNewPalette(Program& program) {
+    if (!program.palettes) return;
+    const platform::LogicalPalette& palette =
+        program.stage == ProgramStage::OverheadMap ? program.palettes->map : program.palettes->Current();
+    if (program.window.RealisePalette(palette) > 0) program.window.Invalidate(false);
+}
+
+}  // namespace
 
 LRESULT MainWindowProcedure(Program& program, const Message& message) {
     switch (message.id) {
@@ -57,18 +78,6 @@ LRESULT MainWindowProcedure(Program& program, const Message& message) {
         default:
             return program.window.DefaultProcedure(message);
     }
-}
-
-void OnKeyDown(Program& program, int virtualKey) {
-    if (virtualKey == VK_ESCAPE) SendCommand(program, ID_OPERATION_STOP);
-    OnSelectionKey(program, virtualKey);
-}
-
-void OnQueryNewPalette(Program& program) {
-    if (!program.palettes) return;
-    const platform::LogicalPalette& palette =
-        program.stage == ProgramStage::OverheadMap ? program.palettes->map : program.palettes->Current();
-    if (program.window.RealisePalette(palette) > 0) program.window.Invalidate(false);
 }
 
 }  // namespace vorn

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/main_window.h"
 #include "app/program.h"
+#include "app/program_entry.h"
 #include "platform/font.h"
 #include "platform/headless/headless_host.h"
 #include "platform/window.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
+#include "app/program_entry.h"
 #include "app/scene_overlay.h"
 #include "map/flyby_path.h"
 #include "platform/font.h"

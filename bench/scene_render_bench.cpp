@@ -1,12 +1,12 @@
 // What one ray-traced frame costs at 640 x 480: the production renderer on the mesh sizes the program
 // builds (N = 256 for the background and 4X area, N = 128 for the foreground), on moderate and rugged
-// generated terrain, and the literal reference renderer beside it for comparison.
+// generated terrain, and the reference renderer beside it for comparison.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
-#include "literal_scene_renderer.h"
+#include "render/reference_renderer.h"
 #include "render/scene_renderer.h"
 #include "scene_test_meshes.h"
 
@@ -63,7 +63,7 @@ RenderSettings Settings(ViewMode viewMode) {
     return {viewMode, anaglyph ? kRedBlueScale : kHeightScale, anaglyph ? 120 : 1, false, kWidth, kHeight};
 }
 
-template <bool Literal>
+template <bool Reference>
 void RenderFrames(benchmark::State& state, std::int32_t n, Relief relief, Camera camera, ViewMode viewMode) {
     Frame frame(Recipe(n, relief, camera));
     const RenderSettings settings = Settings(viewMode);
@@ -73,8 +73,8 @@ void RenderFrames(benchmark::State& state, std::int32_t n, Relief relief, Camera
     for (auto _ : state) {
         FillSceneSky(frame.Targets(), kWidth, kHeight);
         TraceOutcome outcome;
-        if constexpr (Literal) {
-            outcome = literal::TraceScene(frame.mesh, settings, shaders, frame.Targets(), observer);
+        if constexpr (Reference) {
+            outcome = reference::TraceScene(frame.mesh, settings, shaders, frame.Targets(), observer);
         } else {
             outcome = TraceScene(frame.mesh, settings, shaders, frame.Targets(), observer, work);
         }
@@ -95,13 +95,13 @@ void BM_Background256Rugged(benchmark::State& state) {
 void BM_Background256ModerateAnaglyph(benchmark::State& state) {
     RenderFrames<false>(state, 256, Relief::Moderate, Camera::Background, ViewMode::Anaglyph);
 }
-void BM_Literal_Background256Moderate(benchmark::State& state) {
+void BM_Reference_Background256Moderate(benchmark::State& state) {
     RenderFrames<true>(state, 256, Relief::Moderate, Camera::Background, ViewMode::Centre);
 }
-void BM_Literal_Foreground128Moderate(benchmark::State& state) {
+void BM_Reference_Foreground128Moderate(benchmark::State& state) {
     RenderFrames<true>(state, 128, Relief::Moderate, Camera::Foreground, ViewMode::Centre);
 }
-void BM_Literal_Background256Rugged(benchmark::State& state) {
+void BM_Reference_Background256Rugged(benchmark::State& state) {
     RenderFrames<true>(state, 256, Relief::Rugged, Camera::Background, ViewMode::Centre);
 }
 
@@ -109,8 +109,8 @@ BENCHMARK(BM_Background256Moderate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Foreground128Moderate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Background256Rugged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Background256ModerateAnaglyph)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Literal_Background256Moderate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Literal_Foreground128Moderate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Literal_Background256Rugged)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Reference_Background256Moderate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Reference_Foreground128Moderate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Reference_Background256Rugged)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/program.h"
+#include "app/program_entry.h"
 #include "platform/font.h"
 #include "platform/headless/headless_host.h"
 #include "platform/memory.h"

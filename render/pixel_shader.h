@@ -2,13 +2,11 @@
 
 #include <cstdint>
 #include <limits>
-#include <span>
 #include <utility>
 
 #include "map/scene_palette.h"
 #include "render/edge_lines.h"
 #include "render/projection_parameters.h"
-#include "render/scene_mesh.h"
 
 namespace vorn {
 
@@ -84,20 +82,6 @@ struct TriangleCorners {
     std::int32_t y[3] = {0, 0, 0};
     std::int16_t colour[3] = {0, 0, 0};
 };
-
-// The left eye reads the left x, the right eye the right x, of the renderer's current projected array
-// (the centre one in Centre view, where both x are the centre x).
-inline TriangleCorners CornersOf(Eye eye, std::span<const ProjectedVertex> projected,
-                                 const MeshTriangle& triangle) {
-    TriangleCorners corners;
-    for (int k = 0; k < 3; ++k) {
-        const ProjectedVertex& vertex = projected[triangle.vertex[k]];
-        corners.x[k] = eye == Eye::Left ? vertex.xLeft : vertex.xRight;
-        corners.y[k] = vertex.y;
-        corners.colour[k] = vertex.colour;
-    }
-    return corners;
-}
 
 // The steps of a shader, inline where the renderer runs them for every pixel.
 namespace shading {
@@ -214,36 +198,6 @@ inline ShadedPixel ShadeOnRow(Eye eye, EyeShader& shader, const ShadeSettings& s
     }
     if (settings.colourScale == kIllumScale) return shading::MapIllum(shader, settings.lowResolution, c);
     return shading::MapHeight(shader, settings.lowResolution, c, band);
-}
-
-// Shades pixel (px, py) of the covering triangle for one eye, given its corners and their edges'
-// crossings with row py (CrossingsOnRow), as the renderer has them from its coverage test. The edge
-// values are worked out once per triangle and row and kept in the shader's cache.
-inline ShadedPixel ShadePixel(Eye eye, EyeShader& shader, const ShadeSettings& settings,
-                              const MeshTriangle& triangle, const TriangleCorners& corners,
-                              const EdgeCrossings& crossings, std::int32_t px, std::int32_t py) {
-    if (OnFrontFace(settings, triangle.number)) return ShadeFrontFace(eye, shader, settings);
-    if (triangle.number != shader.cache.triangle || py != shader.cache.row) {
-        shader.cache = shading::EdgeValues(corners, triangle.number, py, crossings);
-    }
-    return ShadeOnRow(eye, shader, settings, triangle.band, shader.cache, px);
-}
-
-// The same, reading the corners from the projected array.
-ShadedPixel ShadePixel(Eye eye, EyeShader& shader, const ShadeSettings& settings,
-                       std::span<const ProjectedVertex> projected, const MeshTriangle& triangle,
-                       std::int32_t px, std::int32_t py);
-
-inline ShadedPixel ShadeLeftPixel(EyeShader& shader, const ShadeSettings& settings,
-                                  std::span<const ProjectedVertex> projected, const MeshTriangle& triangle,
-                                  int px, int py) {
-    return ShadePixel(Eye::Left, shader, settings, projected, triangle, px, py);
-}
-
-inline ShadedPixel ShadeRightPixel(EyeShader& shader, const ShadeSettings& settings,
-                                   std::span<const ProjectedVertex> projected, const MeshTriangle& triangle,
-                                   int px, int py) {
-    return ShadePixel(Eye::Right, shader, settings, projected, triangle, px, py);
 }
 
 }  // namespace vorn

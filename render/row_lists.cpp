@@ -9,11 +9,11 @@ namespace vorn {
 
 namespace {
 
-// The bits of a word that stand for triangle numbers below the limit.
-std::uint64_t BelowLimit(std::uint64_t bits, std::size_t word, std::int32_t limit) {
-    const std::size_t lastWord = static_cast<std::size_t>(limit - 1) >> 6;
+// The bits of a word of a triangle set that stand for numbers below `end` (at least 1).
+std::uint64_t NumberedBelow(std::uint64_t bits, std::size_t word, std::int32_t end) {
+    const std::size_t lastWord = static_cast<std::size_t>(end - 1) >> 6;
     if (word < lastWord) return bits;
-    const unsigned kept = static_cast<unsigned>(limit - 1) & 63u;
+    const unsigned kept = static_cast<unsigned>(end - 1) & 63u;
     return bits & (~std::uint64_t{0} >> (63u - kept));
 }
 
@@ -36,28 +36,26 @@ std::uint64_t LowestBits(std::uint64_t bits, int n) {
 
 }  // namespace
 
-bool RowLists::Start(const TriangleExtents& extents, std::int32_t firstRow, std::int32_t lastRow,
-                     std::int32_t cap) {
-    const std::size_t rows =
-        static_cast<std::size_t>(std::max(std::int64_t{lastRow} - firstRow + 1, std::int64_t{0}));
-    firstRow_ = firstRow;
-    if (!ReserveWork(rows_, rows)) return false;
+bool RowLists::Start(const TriangleExtents& extents, RowSpan rows, std::int32_t cap) {
+    firstRow_ = rows.first;
+    if (!ReserveWork(rows_, rows.Count())) return false;
     std::int32_t most = 0;
-    for (std::int32_t y = firstRow; y <= lastRow; ++y) most = std::max(most, extents.Straddling(y));
-    if (most >= cap) return Examine(extents, firstRow, lastRow, cap);
+    for (std::int32_t y = rows.first; y <= rows.last; ++y) most = std::max(most, extents.Straddling(y));
+    if (most >= cap) return Examine(extents, rows, cap);
     // No list fills, so the limit never leaves out a triangle that straddles a row below: every list holds
     // all the row's straddling triangles.
-    for (std::int32_t y = firstRow; y <= lastRow; ++y) {
-        rows_[static_cast<std::size_t>(y - firstRow)] = {extents.Straddling(y) > 0,
-                                                         static_cast<std::int32_t>(extents.Count())};
+    for (std::int32_t y = rows.first; y <= rows.last; ++y) {
+        rows_[static_cast<std::size_t>(y - rows.first)] = {extents.Straddling(y) > 0,
+                                                           static_cast<std::int32_t>(extents.Count())};
     }
     return true;
 }
 
-bool RowLists::Examine(const TriangleExtents& extents, std::int32_t firstRow, std::int32_t lastRow,
-                       std::int32_t cap) {
+bool RowLists::Examine(const TriangleExtents& extents, RowSpan rendered, std::int32_t cap) {
     const std::size_t count = extents.Count();
-    const std::size_t rows = static_cast<std::size_t>(static_cast<std::int64_t>(lastRow) - firstRow + 1);
+    const std::size_t rows = rendered.Count();
+    const std::int32_t firstRow = rendered.first;
+    const std::int32_t lastRow = rendered.last;
     words_ = (count + 63) / 64;
     const std::size_t groups = (words_ + 63) / 64;
     if (!ReserveWork(straddling_, words_) || !ReserveWork(occupied_, groups) ||
@@ -71,7 +69,7 @@ bool RowLists::Examine(const TriangleExtents& extents, std::int32_t firstRow, st
     std::fill_n(joinStart_.data(), rows + 1, 0);
     std::fill_n(leaveStart_.data(), rows + 1, 0);
     cap_ = cap;
-    limit_ = static_cast<std::int32_t>(count);
+    examinedBelow_ = static_cast<std::int32_t>(count);
     straddlingCount_ = 0;
 
     // A triangle straddles row y when top < y <= bottom: it joins on row top + 1 (or on the first row
@@ -125,10 +123,12 @@ void RowLists::Leave(std::uint32_t triangle) {
     notAbove_[triangle >> 6] &= bit;
 }
 
-std::int32_t RowLists::HighestNotAboveBelowLimit() const {
-    if (limit_ <= 0) return -1;
-    for (std::size_t word = static_cast<std::size_t>(limit_ - 1) >> 6; word + 1 > 0; --word) {
-        const std::uint64_t bits = BelowLimit(notAbove_[word], word, limit_);
+// The highest number the examination of the row noted: of the triangles below the limit, the highest that
+// faces the viewer and is not entirely above the row; -1 for none.
+std::int32_t RowLists::HighestNoted() const {
+    if (examinedBelow_ <= 0) return -1;
+    for (std::size_t word = static_cast<std::size_t>(examinedBelow_ - 1) >> 6; word + 1 > 0; --word) {
+        const std::uint64_t bits = NumberedBelow(notAbove_[word], word, examinedBelow_);
         if (bits != 0) return static_cast<std::int32_t>(word * 64 + 63 - std::countl_zero(bits));
     }
     return -1;
@@ -145,14 +145,14 @@ RowLists::Row RowLists::Next(std::int32_t y) {
     bool listed = false;
     std::int32_t count = 0;
     std::int32_t lastListed = -1;
-    if (limit_ > 0) {
-        const std::size_t lastWord = static_cast<std::size_t>(limit_ - 1) >> 6;
+    if (examinedBelow_ > 0) {
+        const std::size_t lastWord = static_cast<std::size_t>(examinedBelow_ - 1) >> 6;
         const auto done = [&] { return count == cap_ || (listed && !mayFill); };
         for (std::size_t group = 0; group <= lastWord >> 6 && !done(); ++group) {
             for (std::uint64_t words = occupied_[group]; words != 0 && !done(); words &= words - 1) {
                 const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words));
                 if (word > lastWord) break;
-                std::uint64_t bits = BelowLimit(straddling_[word], word, limit_);
+                std::uint64_t bits = NumberedBelow(straddling_[word], word, examinedBelow_);
                 listed = listed || bits != 0;
                 if (!mayFill) continue;
                 const int here = std::popcount(bits);
@@ -167,10 +167,11 @@ RowLists::Row RowLists::Next(std::int32_t y) {
         }
     }
     // A full list ends the examination at its last triangle; otherwise everything below the limit was
-    // examined and the highest one not entirely above the row bounds the next row.
-    const std::int32_t bound = count == cap_ ? lastListed + 1 : std::max(limit_, 0);
-    limit_ = count == cap_ ? lastListed + 1 : HighestNotAboveBelowLimit() + 1;
-    return {listed, bound};
+    // examined and the highest number noted sets the next row's limit.
+    const bool full = count == cap_;
+    const std::int32_t listedBelow = full ? lastListed + 1 : std::max(examinedBelow_, 0);
+    examinedBelow_ = full ? lastListed + 1 : HighestNoted() + 1;
+    return {listed, listedBelow};
 }
 
 }  // namespace vorn

@@ -1,3 +1,33 @@
+// The production scene renderer. It paints exactly what the reference renderer (reference_renderer.cpp)
+// paints, which follows the procedure step by step; each step is replaced by a structure that does the
+// same work once for many rows, pixels or questions:
+//
+// Set-up 4, the locks: SceneMeshComplete, and the vertex numbers checked while TriangleExtents measures
+//   the triangles. A number outside the mesh leaves the picture as it was, as the failed lock does.
+// Set-up 5, the vertical extent: VerticalExtent, the same minimum and maximum.
+// Row 1, the row list: TriangleExtents (every triangle's top and bottom row, how many straddle each row)
+//   and RowLists, which gives each row its list as its straddling triangles numbered below `listedBelow`.
+//   Exact because the examination's limit leaves out only triangles entirely above the row until a list
+//   fills; from there RowLists works the limit out as the examination does (row_lists.h).
+// Row 2, the per-row resets: the carry set to the sky in EyePass::Paint, the cache keys in TraceScene.
+// Row 3, the pixel lists and the first covering triangle: PixelHits, which settles the winner of every
+//   pixel a band of rows at a time, triangle by triangle in ascending number, counting tests per word and
+//   per column only where a list can fill. Its invariants, and the equality test for each, are in
+//   pixel_hits.h.
+// CoversPixel: RowCoverage, the test prepared once per triangle and row and answered 64 columns at a time
+//   from the same real crossings (row_coverage.h, edge_lines.h).
+// The rest of each eye's pass, the sea, the shader or the carry: EyePass::Paint, with the shader's steps
+//   of pixel_shader.h. The edge values are worked out where a triangle wins pixels on a row
+//   (PixelHits::Candidate), from the crossings the coverage test used, which are the shader's own, and the
+//   cache is left as the shader would have left it.
+// Row 3, the stop check before every pixel and the pump every 32: the whole row is painted into work rows
+//   first, then the pixels between two pumps are asked about in one question (AskBeforePixels), and the
+//   row reaches the images when all have passed. A stop repaints the row from its start up to the stopped
+//   pixel with the shader states the row started with, and keeps those pixels. Exact because nothing a
+//   pump does reaches the mesh, the hits or the shaders, and painting from the same states gives the same
+//   pixels.
+// Row 4, the row output: OutputRow, the same exclusive or, copy and or, on the window as it is now.
+
 #include "render/scene_renderer.h"
 
 #include <algorithm>
@@ -110,14 +140,9 @@ Picture ClipToTargets(const RenderSettings& settings, const SceneTargets& target
     return {std::clamp(width, 0, 1 << 24), height};
 }
 
-struct Rows {
-    std::int32_t first = 0;
-    std::int32_t last = -1;
-};
-
 // From the least projected y (or the top of the picture) to the greatest (or its bottom); the rows
 // outside keep the sky.
-Rows VerticalExtent(std::span<const ProjectedVertex> projected, std::int32_t height) {
+RowSpan VerticalExtent(std::span<const ProjectedVertex> projected, std::int32_t height) {
     std::int32_t minY = height;
     std::int32_t maxY = 0;
     for (const ProjectedVertex& vertex : projected) {
@@ -127,13 +152,7 @@ Rows VerticalExtent(std::span<const ProjectedVertex> projected, std::int32_t hei
     return {std::max(minY, 0), std::min(height - 1, maxY)};
 }
 
-// Which eyes a view paints.
-struct Passes {
-    bool left = false;
-    bool right = false;
-};
-
-Passes PassesOf(ViewMode viewMode) {
+EyesDrawn EyesDrawnIn(ViewMode viewMode) {
     return {viewMode != ViewMode::RightEye, viewMode == ViewMode::Anaglyph || viewMode == ViewMode::RightEye};
 }
 
@@ -141,11 +160,11 @@ Passes PassesOf(ViewMode viewMode) {
 // images.
 class RowPass {
 public:
-    RowPass(std::int32_t y, std::int32_t width, Passes passes, SceneShaders& shaders,
+    RowPass(std::int32_t y, std::int32_t width, EyesDrawn eyes, SceneShaders& shaders,
             const ShadeSettings& shade, const SceneTargets& targets, SceneWorkLists& work)
         : y_(y),
           columns_(static_cast<std::size_t>(width)),
-          passes_(passes),
+          eyes_(eyes),
           shaders_(shaders),
           atRowStart_(shaders),
           shade_(shade),
@@ -155,8 +174,8 @@ public:
     // Paints all the row's pixels, starting from the image rows (a pixel can keep what its image held: the
     // anaglyph's sea).
     void Paint() {
-        if (passes_.left) std::copy_n(targets_.left.Row(y_).begin(), columns_, work_.leftRow.data());
-        if (passes_.right) std::copy_n(targets_.right.Row(y_).begin(), columns_, work_.rightRow.data());
+        if (eyes_.left) std::copy_n(targets_.left.Row(y_).begin(), columns_, work_.leftRow.data());
+        if (eyes_.right) std::copy_n(targets_.right.Row(y_).begin(), columns_, work_.rightRow.data());
         PaintTo(static_cast<std::int32_t>(columns_));
     }
 
@@ -171,17 +190,17 @@ public:
     // Pixels 0..end - 1 go to the images.
     void Keep(std::int32_t end) const {
         const auto painted = static_cast<std::size_t>(end);
-        if (passes_.left) std::copy_n(work_.leftRow.data(), painted, targets_.left.Row(y_).begin());
-        if (passes_.right) std::copy_n(work_.rightRow.data(), painted, targets_.right.Row(y_).begin());
+        if (eyes_.left) std::copy_n(work_.leftRow.data(), painted, targets_.left.Row(y_).begin());
+        if (eyes_.right) std::copy_n(work_.rightRow.data(), painted, targets_.right.Row(y_).begin());
     }
 
 private:
     void PaintTo(std::int32_t end) {
-        if (passes_.left) {
+        if (eyes_.left) {
             EyePass(Eye::Left, work_.leftRow.Span().first(columns_), work_.leftHits, work_.leftHits.Row(y_))
                 .Paint(end, shaders_.left, shade_);
         }
-        if (passes_.right) {
+        if (eyes_.right) {
             EyePass(Eye::Right, work_.rightRow.Span().first(columns_), work_.rightHits,
                     work_.rightHits.Row(y_))
                 .Paint(end, shaders_.right, shade_);
@@ -190,7 +209,7 @@ private:
 
     std::int32_t y_;
     std::size_t columns_;
-    Passes passes_;
+    EyesDrawn eyes_;
     SceneShaders& shaders_;
     const SceneShaders atRowStart_;
     const ShadeSettings& shade_;
@@ -245,18 +264,14 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
     const std::span<const MeshTriangle> triangles =
         mesh.triangles.Span().first(static_cast<std::size_t>(mesh.TriangleCount()));
 
-    const Rows rows = VerticalExtent(projected, picture.height);
-    const Passes passes = PassesOf(settings.viewMode);
-    if (!work.extents.Measure(triangles, projected, picture.width, rows.first, rows.last, passes.left,
-                              passes.right)) {
+    const RowSpan rows = VerticalExtent(projected, picture.height);
+    const EyesDrawn eyes = EyesDrawnIn(settings.viewMode);
+    if (!work.extents.Measure(triangles, projected, picture.width, rows, eyes))
         return TraceOutcome::NothingToTrace;
-    }
-    if (rows.first > rows.last) return TraceOutcome::Finished;
-    if (!work.rows.Start(work.extents, rows.first, rows.last, rowCap) ||
-        (passes.left &&
-         !work.leftHits.Start(work.extents, Eye::Left, picture.width, rows.first, rows.last)) ||
-        (passes.right &&
-         !work.rightHits.Start(work.extents, Eye::Right, picture.width, rows.first, rows.last)) ||
+    if (rows.Empty()) return TraceOutcome::Finished;
+    if (!work.rows.Start(work.extents, rows, rowCap) ||
+        (eyes.left && !work.leftHits.Start(work.extents, Eye::Left, picture.width, rows)) ||
+        (eyes.right && !work.rightHits.Start(work.extents, Eye::Right, picture.width, rows)) ||
         !ReserveWork(work.leftRow, static_cast<std::size_t>(picture.width)) ||
         !ReserveWork(work.rightRow, static_cast<std::size_t>(picture.width))) {
         return TraceOutcome::NothingToTrace;
@@ -267,13 +282,13 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
     for (std::int32_t y = rows.first; y <= rows.last; ++y) {
         // Who wins each pixel is settled a band of rows ahead.
         if ((y - rows.first) % PixelHits::kBandRows == 0) {
-            if (passes.left) work.leftHits.Find(work.rows, y, pixelCap);
-            if (passes.right) work.rightHits.Find(work.rows, y, pixelCap);
+            if (eyes.left) work.leftHits.Find(work.rows, y, pixelCap);
+            if (eyes.right) work.rightHits.Find(work.rows, y, pixelCap);
         }
         const RowLists::Row rowList = work.rows.Of(y);
         shaders.left.cache.triangle = kNoCachedTriangle;
         shaders.right.cache.triangle = kNoCachedTriangle;
-        RowPass row(y, picture.width, passes, shaders, shade, targets, work);
+        RowPass row(y, picture.width, eyes, shaders, shade, targets, work);
         // The whole row is painted at once; the stop checks and pumps between its pixels then run over it.
         // Nothing a pump does reaches the mesh, the hits or the shaders.
         if (rowList.listed) row.Paint();

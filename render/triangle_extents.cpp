@@ -7,38 +7,38 @@
 namespace vorn {
 
 bool TriangleExtents::Measure(std::span<const MeshTriangle> triangles,
-                              std::span<const ProjectedVertex> projected, std::int32_t width,
-                              std::int32_t firstRow, std::int32_t lastRow, bool leftEye, bool rightEye) {
+                              std::span<const ProjectedVertex> projected, std::int32_t width, RowSpan rows,
+                              EyesDrawn eyes) {
     count_ = triangles.size();
-    firstRow_ = firstRow;
-    const std::size_t rows =
-        static_cast<std::size_t>(std::max(std::int64_t{lastRow} - firstRow + 1, std::int64_t{0}));
-    const bool eyes[2] = {leftEye, rightEye};
-    if (!ReserveWork(top_, count_) || !ReserveWork(bottom_, count_) || !ReserveWork(straddling_, rows + 1)) {
+    rows_ = rows;
+    const std::size_t rowCount = rows.Count();
+    if (!ReserveWork(top_, count_) || !ReserveWork(bottom_, count_) ||
+        !ReserveWork(straddling_, rowCount + 1)) {
         return false;
     }
-    for (int side = 0; side < 2; ++side) {
-        inPictureCount_[side] = 0;
-        if (eyes[side] && (!ReserveWork(inPicture_[side], count_) || !ReserveWork(onScreen_[side], count_))) {
+    for (const Eye eye : {Eye::Left, Eye::Right}) {
+        inPictureCount_[Side(eye)] = 0;
+        if (eyes.Draws(eye) &&
+            (!ReserveWork(inPicture_[Side(eye)], count_) || !ReserveWork(onScreen_[Side(eye)], count_))) {
             return false;
         }
     }
-    std::fill_n(straddling_.data(), rows + 1, 0);
+    std::fill_n(straddling_.data(), rowCount + 1, 0);
     // The eyes are fixed for the whole pass.
-    const bool sound = leftEye    ? (rightEye ? MeasureEyes<true, true>(triangles, projected, width, lastRow)
-                                              : MeasureEyes<true, false>(triangles, projected, width, lastRow))
-                       : rightEye ? MeasureEyes<false, true>(triangles, projected, width, lastRow)
-                                  : MeasureEyes<false, false>(triangles, projected, width, lastRow);
+    const bool sound = eyes.left    ? (eyes.right ? MeasureEyes<true, true>(triangles, projected, width, rows)
+                                                  : MeasureEyes<true, false>(triangles, projected, width, rows))
+                       : eyes.right ? MeasureEyes<false, true>(triangles, projected, width, rows)
+                                    : MeasureEyes<false, false>(triangles, projected, width, rows);
     if (!sound) return false;
     // Each triangle added one from its first row on and took it back after its last.
-    for (std::size_t r = 1; r < rows; ++r) straddling_[r] += straddling_[r - 1];
+    for (std::size_t r = 1; r < rowCount; ++r) straddling_[r] += straddling_[r - 1];
     return true;
 }
 
 template <bool Left, bool Right>
 bool TriangleExtents::MeasureEyes(std::span<const MeshTriangle> triangles,
                                   std::span<const ProjectedVertex> projected, std::int32_t width,
-                                  std::int32_t lastRow) {
+                                  RowSpan rows) {
     const std::int64_t lastColumn = std::int64_t{width} - 1;
     const std::size_t vertices = projected.size();
     // A full-size mesh has a vertex for every number a triangle can hold.
@@ -46,7 +46,7 @@ bool TriangleExtents::MeasureEyes(std::span<const MeshTriangle> triangles,
     std::int32_t* const straddling = straddling_.data();
     // Records the triangle for one eye when it straddles a column of the picture.
     const auto onScreen = [&](int side, std::size_t t, const MeshTriangle& triangle, const ProjectedVertex& a,
-                              const ProjectedVertex& b, const ProjectedVertex& c, RowSpan rows) {
+                              const ProjectedVertex& b, const ProjectedVertex& c, RowSpan straddled) {
         const bool left = side == 0;
         const std::int32_t xa = left ? a.xLeft : a.xRight;
         const std::int32_t xb = left ? b.xLeft : b.xRight;
@@ -59,7 +59,7 @@ bool TriangleExtents::MeasureEyes(std::span<const MeshTriangle> triangles,
                               triangle.number,
                               triangle.band,
                               triangle.sea};
-        inPicture_[side][inPictureCount_[side]++] = {static_cast<std::uint32_t>(t), rows};
+        inPicture_[side][inPictureCount_[side]++] = {static_cast<std::uint32_t>(t), straddled};
     };
     for (std::size_t t = 0; t < count_; ++t) {
         const MeshTriangle& triangle = triangles[t];
@@ -79,14 +79,14 @@ bool TriangleExtents::MeasureEyes(std::span<const MeshTriangle> triangles,
         const std::int32_t bottom = std::max({a.y, b.y, c.y});
         top_[t] = top;
         bottom_[t] = bottom;
-        const RowSpan rows{
-            static_cast<std::int32_t>(std::max(std::int64_t{top} + 1, std::int64_t{firstRow_})),
-            std::min(bottom, lastRow)};
-        if (rows.first > rows.last) continue;
-        ++straddling[rows.first - firstRow_];
-        --straddling[rows.last + 1 - firstRow_];
-        if constexpr (Left) onScreen(0, t, triangle, a, b, c, rows);
-        if constexpr (Right) onScreen(1, t, triangle, a, b, c, rows);
+        const RowSpan straddled{
+            static_cast<std::int32_t>(std::max(std::int64_t{top} + 1, std::int64_t{rows.first})),
+            std::min(bottom, rows.last)};
+        if (straddled.Empty()) continue;
+        ++straddling[straddled.first - rows.first];
+        --straddling[straddled.last + 1 - rows.first];
+        if constexpr (Left) onScreen(0, t, triangle, a, b, c, straddled);
+        if constexpr (Right) onScreen(1, t, triangle, a, b, c, straddled);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -17,10 +18,24 @@ struct ColumnSpan {
     std::int32_t last = -1;
 };
 
-// The rows a triangle straddles (top corner < y <= bottom corner), within the rows rendered.
+// Rows first..last, none when last < first: the rows rendered, or those of them that a triangle
+// straddles (top corner < y <= bottom corner).
 struct RowSpan {
     std::int32_t first = 0;
     std::int32_t last = -1;
+
+    bool Empty() const { return first > last; }
+    std::size_t Count() const {
+        return static_cast<std::size_t>(std::max(std::int64_t{last} - first + 1, std::int64_t{0}));
+    }
+};
+
+// The eyes a view draws: the left (in Centre view the centre) image, the right one, or both.
+struct EyesDrawn {
+    bool left = false;
+    bool right = false;
+
+    bool Draws(Eye eye) const { return eye == Eye::Left ? left : right; }
 };
 
 // A triangle as one eye sees it: the columns it straddles, its corners, and what its shading needs of
@@ -45,19 +60,18 @@ struct PictureTriangle {
 // with the columns and rows. The others can win no pixel.
 class TriangleExtents {
 public:
-    // Measures against rows firstRow..lastRow of a picture `width` columns wide. False when a triangle has
-    // a vertex number outside `projected` or the memory cannot be had.
+    // Measures against the rows rendered of a picture `width` columns wide, for the eyes drawn. False when
+    // a triangle has a vertex number outside `projected` or the memory cannot be had.
     bool Measure(std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
-                 std::int32_t width, std::int32_t firstRow, std::int32_t lastRow, bool leftEye,
-                 bool rightEye);
+                 std::int32_t width, RowSpan rows, EyesDrawn eyes);
 
     std::size_t Count() const { return count_; }
     // A triangle that faces away has its top below its bottom.
     std::int32_t Top(std::size_t t) const { return top_[t]; }
     std::int32_t Bottom(std::size_t t) const { return bottom_[t]; }
-    // How many triangles straddle row y, one of firstRow..lastRow.
+    // How many triangles straddle row y, one of the rows rendered.
     std::int32_t Straddling(std::int32_t y) const {
-        return straddling_[static_cast<std::size_t>(y - firstRow_)];
+        return straddling_[static_cast<std::size_t>(y - rows_.first)];
     }
     // In ascending number.
     std::span<const PictureTriangle> InPicture(Eye eye) const {
@@ -70,10 +84,10 @@ private:
     static int Side(Eye eye) { return eye == Eye::Left ? 0 : 1; }
     template <bool Left, bool Right>
     bool MeasureEyes(std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
-                     std::int32_t width, std::int32_t lastRow);
+                     std::int32_t width, RowSpan rows);
 
     std::size_t count_ = 0;
-    std::int32_t firstRow_ = 0;
+    RowSpan rows_;
     platform::Block<std::int32_t> top_;
     platform::Block<std::int32_t> bottom_;
     platform::Block<std::int32_t> straddling_;

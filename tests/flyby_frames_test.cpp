@@ -9,8 +9,8 @@
 #include <vector>
 #include <variant>
 
+#include "app/commands/commands.h"
 #include "app/flyby_frames.h"
-#include "app/main_window.h"
 #include "app/worker_threads.h"
 #include "flyby/flyby_file.h"
 #include "platform/palette.h"

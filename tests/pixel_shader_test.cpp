@@ -1,13 +1,16 @@
 // The per-eye pixel shaders: edge values, interpolation, the three colour mappings, the front face, the
 // cache and the anaglyph index arithmetic, on triangles whose numbers work out exactly in 32-bit reals.
+// Each case runs on the renderer's shading steps and on the reference shaders.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "render/pixel_shader.h"
+#include "render/reference_renderer.h"
 #include "scene_test_meshes.h"
 
 namespace vorn {
@@ -38,12 +41,60 @@ ShadeSettings Settings(ViewMode viewMode, int colourScale, bool lowResolution = 
     return {viewMode, colourScale, front, kN, lowResolution};
 }
 
+// The renderer's shading steps put together as it puts them for a pixel: the edge values worked out
+// from the corners and their crossings with the row whenever the cache key differs, then the row's
+// interpolation and colour mapping.
+ShadedPixel ShadeBySteps(Eye eye, EyeShader& shader, const ShadeSettings& settings,
+                         std::span<const ProjectedVertex> projected, const MeshTriangle& triangle,
+                         std::int32_t px, std::int32_t py) {
+    if (OnFrontFace(settings, triangle.number)) return ShadeFrontFace(eye, shader, settings);
+    if (triangle.number != shader.cache.triangle || py != shader.cache.row) {
+        TriangleCorners corners;
+        for (int k = 0; k < 3; ++k) {
+            const ProjectedVertex& vertex = projected[triangle.vertex[k]];
+            corners.x[k] = eye == Eye::Left ? vertex.xLeft : vertex.xRight;
+            corners.y[k] = vertex.y;
+            corners.colour[k] = vertex.colour;
+        }
+        const EdgeCrossings crossings =
+            CrossingsOnRow(LinesOf(corners.x, corners.y), corners.x, corners.y, py);
+        shader.cache = shading::EdgeValues(corners, triangle.number, py, crossings);
+    }
+    return ShadeOnRow(eye, shader, settings, triangle.band, shader.cache, px);
+}
+
+enum class Shader { Steps, Reference };
+
+class PixelShaderTest : public ::testing::TestWithParam<Shader> {
+protected:
+    static ShadedPixel ShadePixel(Eye eye, EyeShader& shader, const ShadeSettings& settings,
+                                  std::span<const ProjectedVertex> projected, const MeshTriangle& triangle,
+                                  std::int32_t px, std::int32_t py) {
+        if (GetParam() == Shader::Steps)
+            return ShadeBySteps(eye, shader, settings, projected, triangle, px, py);
+        return eye == Eye::Left ? reference::ShadeLeftPixel(shader, settings, projected, triangle, px, py)
+                                : reference::ShadeRightPixel(shader, settings, projected, triangle, px, py);
+    }
+    static ShadedPixel ShadeLeftPixel(EyeShader& shader, const ShadeSettings& settings,
+                                      std::span<const ProjectedVertex> projected,
+                                      const MeshTriangle& triangle, std::int32_t px, std::int32_t py) {
+        return ShadePixel(Eye::Left, shader, settings, projected, triangle, px, py);
+    }
+    static ShadedPixel ShadeRightPixel(EyeShader& shader, const ShadeSettings& settings,
+                                       std::span<const ProjectedVertex> projected,
+                                       const MeshTriangle& triangle, std::int32_t px, std::int32_t py) {
+        return ShadePixel(Eye::Right, shader, settings, projected, triangle, px, py);
+    }
+    // Every colour from 15 to 225 across a row of one triangle, at low resolution.
+    static std::set<std::int32_t> LowResolutionResults(ViewMode viewMode, int colourScale);
+};
+
 // Top (10, 0), middle (0, 20), bottom (20, 40), given out of order. On row 10 the long edge crosses at
 // 12.5 with colour 90 and the short edge (top to middle) at 5 with colour 105; on row 30 they cross at
 // 17.5 (150) and at 10 (middle to bottom, 165).
 const std::vector<ProjectedVertex> kWorked = Corners({{0, 20, 150}, {20, 40, 180}, {10, 0, 60}});
 
-TEST(PixelShader, InterpolatesAlongTheEdgesAndAcrossTheRow) {
+TEST_P(PixelShaderTest, InterpolatesAlongTheEdgesAndAcrossTheRow) {
     struct Case {
         int px;
         int py;
@@ -65,7 +116,7 @@ TEST(PixelShader, InterpolatesAlongTheEdgesAndAcrossTheRow) {
     EXPECT_EQ(shader.previousShade, 44);
 }
 
-TEST(PixelShader, LevelShortEdgeOnTheRowInterpolatesBetweenItsEnds) {
+TEST_P(PixelShaderTest, LevelShortEdgeOnTheRowInterpolatesBetweenItsEnds) {
     // Top and middle on row 10: the short edge runs from (0, 10) to (20, 10).
     const auto projected = Corners({{0, 10, 30}, {20, 10, 180}, {10, 30, 90}});
     EyeShader shader;
@@ -76,7 +127,7 @@ TEST(PixelShader, LevelShortEdgeOnTheRowInterpolatesBetweenItsEnds) {
     EXPECT_EQ(shader.cache.xShort, 20.0f);
 }
 
-TEST(PixelShader, WholeTriangleOnTheRowRunsFromFirstToLastCorner) {
+TEST_P(PixelShaderTest, WholeTriangleOnTheRowRunsFromFirstToLastCorner) {
     const auto projected = Corners({{0, 10, 30}, {5, 10, 60}, {20, 10, 180}});
     EyeShader shader;
     EXPECT_EQ(ShadeLeftPixel(shader, Settings(ViewMode::Centre, kIllumScale), projected, Triangle(40), 10, 10)
@@ -84,7 +135,7 @@ TEST(PixelShader, WholeTriangleOnTheRowRunsFromFirstToLastCorner) {
               105);
 }
 
-TEST(PixelShader, FullBrightnessEverywhere) {
+TEST_P(PixelShaderTest, FullBrightnessEverywhere) {
     const auto projected = Corners({{0, 0, 225}, {30, 0, 225}, {0, 30, 225}});
     EyeShader height;
     EXPECT_EQ(
@@ -106,7 +157,7 @@ TEST(PixelShader, FullBrightnessEverywhere) {
     }
 }
 
-TEST(PixelShader, AnaglyphBeforeAnyMappedLevelShowsTheSky) {
+TEST_P(PixelShaderTest, AnaglyphBeforeAnyMappedLevelShowsTheSky) {
     const auto projected = Corners({{0, 0, 225}, {30, 0, 225}, {0, 30, 225}});
     for (const Eye eye : {Eye::Left, Eye::Right}) {
         EyeShader shader;
@@ -124,8 +175,7 @@ TEST(PixelShader, AnaglyphBeforeAnyMappedLevelShowsTheSky) {
         kSkyIndex);
 }
 
-// Every colour from 15 to 225 across a row of one triangle, at low resolution.
-std::set<std::int32_t> LowResolutionResults(ViewMode viewMode, int colourScale) {
+std::set<std::int32_t> PixelShaderTest::LowResolutionResults(ViewMode viewMode, int colourScale) {
     const auto projected = Corners({{0, 0, 15}, {400, 0, 225}, {0, 400, 225}});
     std::set<std::int32_t> results;
     EyeShader shader;
@@ -137,7 +187,7 @@ std::set<std::int32_t> LowResolutionResults(ViewMode viewMode, int colourScale) 
     return results;
 }
 
-TEST(PixelShader, LowResolutionKeepsCoarseSteps) {
+TEST_P(PixelShaderTest, LowResolutionKeepsCoarseSteps) {
     std::set<std::int32_t> illum;
     illum.insert(15);
     for (int i = 16; i <= 224; i += 16) illum.insert(i);
@@ -153,7 +203,7 @@ TEST(PixelShader, LowResolutionKeepsCoarseSteps) {
     EXPECT_EQ(LowResolutionResults(ViewMode::Anaglyph, kRedBlueScale), levels);
 }
 
-TEST(PixelShader, FrontFaceHasItsFixedColourAndLeavesTheStateAlone) {
+TEST_P(PixelShaderTest, FrontFaceHasItsFixedColourAndLeavesTheStateAlone) {
     struct Case {
         ViewMode viewMode;
         int colourScale;
@@ -183,7 +233,7 @@ TEST(PixelShader, FrontFaceHasItsFixedColourAndLeavesTheStateAlone) {
     }
 }
 
-TEST(PixelShader, CacheServesTheSameTriangleOnTheSameRow) {
+TEST_P(PixelShaderTest, CacheServesTheSameTriangleOnTheSameRow) {
     auto projected = kWorked;
     EyeShader shader;
     const ShadeSettings illum = Settings(ViewMode::Centre, kIllumScale);
@@ -212,6 +262,11 @@ TEST(PixelShader, AnaglyphSlotsCombineIntoTheMixedIndex) {
     EXPECT_EQ(AnaglyphIndex(Eye::Left, AnaglyphSkyLevel(Eye::Left)), kSkyIndex);
     EXPECT_EQ(AnaglyphIndex(Eye::Right, AnaglyphSkyLevel(Eye::Right)), kSkyIndex);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothShaders, PixelShaderTest, ::testing::Values(Shader::Steps, Shader::Reference),
+                         [](const ::testing::TestParamInfo<Shader>& info) {
+                             return info.param == Shader::Steps ? "Steps" : "Reference";
+                         });
 
 }  // namespace
 }  // namespace vorn

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/main_window.h"
+#include "app/program_entry.h"
 #include "app/ui_services.h"
 #include "platform/font.h"
 #include "platform/headless/headless_host.h"
@@ -42,14 +42,13 @@ public:
         ExpectStageAgreesWithTerrain();
     }
 
+    // Set by tests that put a terrain, a stage or a scene in place without a reader.
+    bool handMadeState = false;
+
     // Checked after every step once a file went through a reader: a stage
     // past the start has a terrain, and a program without one is at the
     // start with no grid size, no map and none of the menu items that work
-    // on a terrain. Tests that put a terrain or a stage in place by hand are
-    // not held to it.
-    // Set by tests that put a stage or a scene in place without a reader.
-    bool handMadeState = false;
-
+    // on a terrain. Tests with handMadeState are not held to it.
     void ExpectStageAgreesWithTerrain() const {
         if (!program || program->openFile.path.empty() || handMadeState) return;
         const Program& state = *program;

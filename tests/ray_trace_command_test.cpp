@@ -8,7 +8,6 @@
 #include <span>
 #include <tuple>
 
-#include "literal_scene_renderer.h"
 #include "platform/palette.h"
 #include "program_fixture.h"
 #include "resources/command_ids.h"
@@ -131,7 +130,7 @@ TEST_P(RayTraceEquality, CommandPaintsTheReferencePicture) {
             traced.running.Command(CommandFor(view.mode));
             const RenderSettings settings{view.mode, view.scale, p.frontFaceColour, false, kWidth, kHeight};
             const Rendering reference =
-                Render(Renderer::Literal, *p.sceneMesh, settings, std::nullopt, std::nullopt, before);
+                Render(Renderer::Reference, *p.sceneMesh, settings, std::nullopt, std::nullopt, before);
             ASSERT_EQ(reference.outcome, TraceOutcome::Finished);
             EXPECT_EQ(FirstDifference(*p.sceneImage.left, reference.picture.left, "left"), "");
             EXPECT_EQ(FirstDifference(*p.sceneImage.right, reference.picture.right, "right"), "");
@@ -208,7 +207,7 @@ TEST(RayTraceCommand, StopHalfWayLeavesUpperRowsPaintedAndLowerRowsSky) {
     traced.PlaceMesh(kForeground, 1, kMountainAndPlain);
     Program& p = traced.program();
     const Rendering whole =
-        Render(Renderer::Literal, *p.sceneMesh,
+        Render(Renderer::Reference, *p.sceneMesh,
                {ViewMode::Centre, kHeightScale, p.frontFaceColour, false, kWidth, kHeight});
     std::int32_t firstPainted = -1;
     std::int32_t lastPainted = -1;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 
-#include "literal_scene_renderer.h"
+#include "render/reference_renderer.h"
 #include "render/row_coverage.h"
 
 namespace vorn {
@@ -46,7 +46,7 @@ TEST(RowCoverage, AgreesWithThePixelTestEverywhere) {
         for (std::int32_t py = -2; py <= 26; ++py) {
             const RowCoverage coverage(x, y, py, CrossingsOnRow(LinesOf(x, y), x, y, py));
             for (std::int32_t px = 0; px <= 70; ++px) {
-                const bool expected = literal::CoversPixel(x[0], y[0], x[1], y[1], x[2], y[2], py, px);
+                const bool expected = reference::CoversPixel(x[0], y[0], x[1], y[1], x[2], y[2], py, px);
                 covered += expected ? 1 : 0;
                 ASSERT_EQ(coverage.Covers(px), expected)
                     << "(" << x[0] << "," << y[0] << ") (" << x[1] << "," << y[1] << ") (" << x[2] << ","

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "literal_scene_renderer.h"
+#include "render/reference_renderer.h"
 #include "render/scene_renderer.h"
 
 namespace vorn::testing {
@@ -50,7 +50,7 @@ private:
     std::vector<std::int64_t> log_;
 };
 
-enum class Renderer { Production, Literal };
+enum class Renderer { Production, Reference };
 
 struct Rendering {
     TraceOutcome outcome = TraceOutcome::Finished;
@@ -71,7 +71,7 @@ inline Rendering Render(Renderer renderer, const SceneMesh& mesh, const RenderSe
         SceneWorkLists work;
         rendering.outcome = TraceScene(mesh, settings, rendering.shaders, targets, observer, work, caps);
     } else {
-        rendering.outcome = literal::TraceScene(mesh, settings, rendering.shaders, targets, observer, caps);
+        rendering.outcome = reference::TraceScene(mesh, settings, rendering.shaders, targets, observer, caps);
     }
     rendering.log = observer.Log();
     return rendering;

@@ -1,4 +1,4 @@
-// The production renderer against the literal one: every slot of every target, the shader states, the
+// The production renderer against the reference one: every slot of every target, the shader states, the
 // outcome and the order of pumps and finished rows, over generated scenes of every kind.
 
 #include <gtest/gtest.h>
@@ -53,22 +53,22 @@ void ExpectSameSurface(const platform::Surface& expected, const platform::Surfac
     for (int y = 0; y < expected.Height(); ++y) {
         for (int x = 0; x < expected.Width(); ++x) {
             if (expected.Pixel(x, y) != actual.Pixel(x, y)) {
-                FAIL() << name << " differs first at (" << x << ", " << y << "): literal "
+                FAIL() << name << " differs first at (" << x << ", " << y << "): reference "
                        << int{expected.Pixel(x, y)} << ", production " << int{actual.Pixel(x, y)};
             }
         }
     }
 }
 
-void ExpectSameRendering(const Rendering& literal, const Rendering& production) {
-    EXPECT_EQ(literal.outcome, production.outcome);
-    EXPECT_EQ(literal.log, production.log);
-    ExpectSameSurface(literal.picture.left, production.picture.left, "left image");
-    ExpectSameSurface(literal.picture.right, production.picture.right, "right image");
-    ExpectSameSurface(literal.picture.strip, production.picture.strip, "strip");
-    ExpectSameSurface(literal.picture.window, production.picture.window, "window");
-    EXPECT_TRUE(testing::SameShader(literal.shaders.left, production.shaders.left));
-    EXPECT_TRUE(testing::SameShader(literal.shaders.right, production.shaders.right));
+void ExpectSameRendering(const Rendering& reference, const Rendering& production) {
+    EXPECT_EQ(reference.outcome, production.outcome);
+    EXPECT_EQ(reference.log, production.log);
+    ExpectSameSurface(reference.picture.left, production.picture.left, "left image");
+    ExpectSameSurface(reference.picture.right, production.picture.right, "right image");
+    ExpectSameSurface(reference.picture.strip, production.picture.strip, "strip");
+    ExpectSameSurface(reference.picture.window, production.picture.window, "window");
+    EXPECT_TRUE(testing::SameShader(reference.shaders.left, production.shaders.left));
+    EXPECT_TRUE(testing::SameShader(reference.shaders.right, production.shaders.right));
 }
 
 // Whether a fair part of the picture shows terrain rather than sky: a case that shows none tests little.
@@ -99,9 +99,9 @@ Rendering Compare(const TerrainRecipe& recipe, const ViewCase& view,
     before.left.previousShade = 7;
     before.right.lastShade = 121;
     before.right.previousShade = 5;
-    const Rendering literal = testing::Render(Renderer::Literal, mesh, settings, caps, stop, before);
+    const Rendering reference = testing::Render(Renderer::Reference, mesh, settings, caps, stop, before);
     Rendering production = testing::Render(Renderer::Production, mesh, settings, caps, stop, before);
-    ExpectSameRendering(literal, production);
+    ExpectSameRendering(reference, production);
     return production;
 }
 
@@ -277,7 +277,7 @@ TEST(SceneRendererEquality, LargerMeshesAtFullSize) {
     shown.Add(Compare(recipe, kViews[5], ListCaps{160, 8}));
 }
 
-// The sizes the program renders, 1X and 4X, at 640 x 480: too slow for the literal renderer in a sanitizer
+// The sizes the program renders, 1X and 4X, at 640 x 480: too slow for the reference renderer in a sanitizer
 // build, so they run where the tests are built optimised.
 TEST(SceneRendererEquality, ProgramSizesInOptimisedBuilds) {
     TerrainShown shown;

@@ -1,5 +1,5 @@
 // The scene renderer's own rules on tiny hand-made meshes, each checked with the production renderer and
-// with the literal one: which pixels a triangle can cover, which triangle wins, the sky, the one-pixel
+// with the reference one: which pixels a triangle can cover, which triangle wins, the sky, the one-pixel
 // carry, the sea, the anaglyph's slot arithmetic, the front face and stopping part-way.
 
 #include <gtest/gtest.h>
@@ -296,9 +296,9 @@ TEST(SceneRendererRuns, AStopInsideARunKeepsWhatAStopAtThatPixelKeeps) {
         RunObserver observer(stop);
         EXPECT_EQ(TraceScene(mesh.Mesh(), Settings(), shaders, picture.Targets(), observer, work),
                   TraceOutcome::Stopped);
-        // The literal renderer asks pixel by pixel.
+        // The reference renderer asks pixel by pixel.
         const Rendering pixelByPixel =
-            testing::Render(Renderer::Literal, mesh.Mesh(), Settings(), std::nullopt, stop);
+            testing::Render(Renderer::Reference, mesh.Mesh(), Settings(), std::nullopt, stop);
         const auto window = picture.window.Pixels();
         const auto expected = pixelByPixel.picture.window.Pixels();
         EXPECT_TRUE(std::equal(window.begin(), window.end(), expected.begin(), expected.end())) << stop;
@@ -310,9 +310,9 @@ TEST(SceneRendererRuns, AStopInsideARunKeepsWhatAStopAtThatPixelKeeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRenderers, SceneRendererTest,
-                         ::testing::Values(Renderer::Production, Renderer::Literal),
+                         ::testing::Values(Renderer::Production, Renderer::Reference),
                          [](const ::testing::TestParamInfo<Renderer>& info) {
-                             return info.param == Renderer::Production ? "Production" : "Literal";
+                             return info.param == Renderer::Production ? "Production" : "Reference";
                          });
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/main_window.h"
+#include "app/program_entry.h"
 
 namespace vorn {
 

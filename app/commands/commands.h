@@ -145,4 +145,12 @@ void FlybySingleFrame(Program& program);
 // path into it, until the last frame or Stop Operation.
 void FlybyEntirePath(Program& program);
 
+// ID_OPERATION_STOP (also Escape): ends a flyby run and the drawing of the map
+// at their next check, and a ray trace at its next pixel, showing what it
+// painted so far.
+void StopOperation(Program& program);
+
+// ID_HELP_ABOUT: the program's name, version and what it does, in a message box.
+void ShowAbout(Program& program);
+
 }  // namespace vorn

@@ -52,7 +52,7 @@ Rgb SliderColour(const Dialog& dialog) {
             static_cast<std::uint8_t>(dialog.Position(kBlueSlider))};
 }
 
-// Where a dialog stands when centred on the screen; its size in pixels comes from dialog units.
+// Which colour a dialog edits, and so how its choice is applied.
 enum class Edited { Valley, Terrain, Peak, Entry };
 
 // One open colour dialog: the colour shown, what was there when it opened, and how a colour is applied.

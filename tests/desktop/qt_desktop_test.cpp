@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/commands/commands.h"
-#include "app/main_window.h"
+#include "app/program_entry.h"
 #include "map/map_view.h"
 #include "overhead_map_fixture.h"
 #include "platform/font.h"

@@ -1,36 +1,31 @@
-#pragma once
-
-// The scene renderer and the pixel shaders written step by step as the procedure reads, with no shortcut:
-// every row examines the triangles one by one, every pixel builds its own list and tests each triangle in
-// it. It is slow, and it is the reference the production renderer must match pixel for pixel.
+#include "render/reference_renderer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
-#include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
-#include "render/scene_renderer.h"
+namespace vorn::reference {
 
-namespace vorn::literal {
+namespace {
 
-inline std::int32_t Truncate(float value) {
+std::int32_t Truncate(float value) {
     if (std::isnan(value)) return 0;
     if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
     if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(value);
 }
 
-inline float Real(std::int32_t value) {
+float Real(std::int32_t value) {
     return static_cast<float>(value);
 }
 
-// EdgeCrossing(xa, ya, xb, yb, py, px).
-inline int EdgeCrossing(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, std::int32_t py,
-                        std::int32_t px) {
+}  // namespace
+
+int EdgeCrossing(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, std::int32_t py,
+                 std::int32_t px) {
+    // 1. A level edge. 2. An end on the row. 3. An upright edge. 4. Any other edge.
     if (ya == yb) return 0;
     if (py == ya || py == yb) return 1;
     if (xa == xb) return py >= std::min(ya, yb) && py <= std::max(ya, yb) && xa >= px ? 1 : 0;
@@ -47,19 +42,21 @@ inline int EdgeCrossing(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::
     return Real(px) < crossing && Real(xl) <= crossing && crossing <= Real(xr) ? 1 : 0;
 }
 
-// CoversPixel(x0, y0, x1, y1, x2, y2, py, px).
-inline bool CoversPixel(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                        std::int32_t y2, std::int32_t py, std::int32_t px) {
+bool CoversPixel(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                 std::int32_t y2, std::int32_t py, std::int32_t px) {
     const std::int32_t x[3] = {x0, x1, x2};
     const std::int32_t y[3] = {y0, y1, y2};
+    // 1. A corner.
     for (int k = 0; k < 3; ++k) {
         if (x[k] == px && y[k] == py) return true;
     }
+    // 2. An edge on the row.
     for (int k = 0; k < 3; ++k) {
         const int next = (k + 1) % 3;
         if (y[k] == py && y[next] == py)
             return px >= std::min(x[k], x[next]) && px <= std::max(x[k], x[next]);
     }
+    // 3. The crossings of the ray, corners on it counted once.
     int count = EdgeCrossing(x0, y0, x1, y1, py, px) + EdgeCrossing(x1, y1, x2, y2, py, px) +
                 EdgeCrossing(x2, y2, x0, y0, py, px);
     for (int k = 0; k < 3; ++k) {
@@ -71,16 +68,18 @@ inline bool CoversPixel(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
     return count % 2 != 0;
 }
 
+namespace {
+
 struct Corner {
     std::int32_t x;
     std::int32_t y;
     float c;
 };
 
-// ShadeLeftPixel / ShadeRightPixel.
-inline ShadedPixel Shade(Eye eye, EyeShader& shader, const ShadeSettings& settings,
-                         std::span<const ProjectedVertex> projected, const MeshTriangle& triangle,
-                         std::int32_t px, std::int32_t py) {
+// The steps of ShadeLeftPixel and ShadeRightPixel, for either eye.
+ShadedPixel Shade(Eye eye, EyeShader& shader, const ShadeSettings& settings,
+                  std::span<const ProjectedVertex> projected, const MeshTriangle& triangle, std::int32_t px,
+                  std::int32_t py) {
     const bool anaglyph = settings.viewMode == ViewMode::Anaglyph;
     const std::int32_t t = triangle.number;
     const std::int32_t f = settings.frontFaceColour;
@@ -175,12 +174,12 @@ inline ShadedPixel Shade(Eye eye, EyeShader& shader, const ShadeSettings& settin
     return {shader.previousShade, shader.previousShade};
 }
 
-inline std::uint8_t Slot(std::int32_t index) {
+std::uint8_t Slot(std::int32_t index) {
     return static_cast<std::uint8_t>(static_cast<std::uint32_t>(index) + 10u);
 }
 
 // The mesh lock: a complete mesh whose every vertex number lies inside it.
-inline bool MeshUsable(const SceneMesh& mesh) {
+bool MeshUsable(const SceneMesh& mesh) {
     if (!SceneMeshComplete(mesh)) return false;
     const auto vertices = static_cast<std::size_t>(mesh.run.samplesPerSide * mesh.run.samplesPerSide);
     const auto triangles = mesh.triangles.Span().first(static_cast<std::size_t>(mesh.TriangleCount()));
@@ -189,11 +188,23 @@ inline bool MeshUsable(const SceneMesh& mesh) {
     });
 }
 
-// RenderScene from the locks on; the images are already filled with the sky.
-inline TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
-                               const SceneTargets& targets, RenderObserver& observer,
-                               std::optional<ListCaps> caps = std::nullopt) {
-    // 4. The locks.
+}  // namespace
+
+ShadedPixel ShadeLeftPixel(EyeShader& shader, const ShadeSettings& settings,
+                           std::span<const ProjectedVertex> projected, const MeshTriangle& triangle,
+                           std::int32_t px, std::int32_t py) {
+    return Shade(Eye::Left, shader, settings, projected, triangle, px, py);
+}
+
+ShadedPixel ShadeRightPixel(EyeShader& shader, const ShadeSettings& settings,
+                            std::span<const ProjectedVertex> projected, const MeshTriangle& triangle,
+                            std::int32_t px, std::int32_t py) {
+    return Shade(Eye::Right, shader, settings, projected, triangle, px, py);
+}
+
+TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
+                        const SceneTargets& targets, RenderObserver& observer, std::optional<ListCaps> caps) {
+    // Set-up 4. The locks.
     if (!MeshUsable(mesh)) return TraceOutcome::NothingToTrace;
     const std::int32_t n = mesh.run.samplesPerSide;
     const std::int32_t rowCap = std::max(caps.value_or(DefaultListCaps(n)).rowList, 1);
@@ -208,7 +219,7 @@ inline TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& sett
     const ShadeSettings shade{view, settings.colourScale, settings.frontFaceColour, n,
                               settings.lowResolution};
 
-    // 5. The vertical extent.
+    // Set-up 5. The vertical extent.
     std::int32_t minY = h;
     std::int32_t maxY = 0;
     for (std::int32_t v = 0; v < n * n; ++v) {
@@ -227,7 +238,7 @@ inline TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& sett
 
     for (std::int32_t y = minY; y < h; ++y) {
         if (y < minY || y > maxY) continue;
-        // 1. Row list.
+        // Row 1. Row list.
         rowList.clear();
         std::int32_t highest = -1;
         for (std::int32_t t = 0; t < limit; ++t) {
@@ -240,11 +251,12 @@ inline TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& sett
             rowList.push_back(triangle);
         }
         limit = highest + 1;
-        // 2. Per-row resets.
+        // Row 2. Per-row resets.
         std::int32_t carry[2] = {anaglyph ? 1 : 6, anaglyph ? 0 : 6};
         shaders.left.cache.triangle = kNoCachedTriangle;
         shaders.right.cache.triangle = kNoCachedTriangle;
-        // 3. Pixel loop.
+        // Row 3. Pixel loop: the stop check, the pump, the empty row, then each eye's pass (pixel list,
+        // first covering triangle, sea, shader or carry).
         for (std::int32_t x = 0; x < w; ++x) {
             if (observer.StopRequested()) return TraceOutcome::Stopped;
             if (x % 32 == 0) observer.Pump();
@@ -294,7 +306,7 @@ inline TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& sett
                 }
             }
         }
-        // 4. Row output.
+        // Row 4. Row output.
         if (view == ViewMode::Anaglyph) {
             targets.right.Blit(0, y, w, 1, targets.strip, 0, 0, platform::RasterOp::Xor);
             targets.window.Blit(0, y, w, 1, targets.left, 0, y, platform::RasterOp::Copy);
@@ -309,4 +321,4 @@ inline TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& sett
     return TraceOutcome::Finished;
 }
 
-}  // namespace vorn::literal
+}  // namespace vorn::reference
