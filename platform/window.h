@@ -85,8 +85,9 @@ public:
     bool NeedsPaint() const { return invalid_; }
     Surface& BeginPaint();
     void EndPaint();
-    // Shows at once what was drawn on the window outside a paint.
-    void ShowDrawing(const Rect& area);
+    // Shows what was drawn on the window outside a paint: at once, unless it is one piece of a drawing
+    // that polls between its pieces.
+    void ShowDrawing(const Rect& area, Showing when = Showing::AtOnce);
 
     // The display's palette.
     const SystemPalette& SystemColours() const { return system_; }

@@ -79,7 +79,7 @@ public:
     std::optional<ChosenFile> ChooseFile(FileDialogKind kind, const FileDialogRequest& request) override;
     void RunModal(Dialog& dialog) override;
     void WindowChanged(WindowChange what) override;
-    void SurfaceDrawn(const Rect&) override {}
+    void SurfaceDrawn(const Rect&, Showing) override {}
 
 private:
     // A new placement: the client area becomes what the frame leaves inside it.

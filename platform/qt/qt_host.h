@@ -43,7 +43,7 @@ public:
     void RunModal(Dialog& dialog) override;
 
     void WindowChanged(WindowChange what) override;
-    void SurfaceDrawn(const Rect& area) override;
+    void SurfaceDrawn(const Rect& area, Showing when) override;
 
 private:
     static constexpr std::chrono::milliseconds kPollInterval{4};
@@ -52,7 +52,6 @@ private:
     FileDialogMemory files_;
     // Drawn on the window but not yet on the screen.
     QRegion unpainted_;
-    std::chrono::steady_clock::time_point lastPaint_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastPoll_;
     Window* window_ = nullptr;

@@ -287,6 +287,39 @@ TEST_F(DesktopHostTest, WhatIsDrawnWhileBusyIsOnTheScreenAtOnce) {
     EXPECT_EQ(behindTheBox, QColor(0, 0, 200));
 }
 
+TEST_F(DesktopHostTest, DrawingsInQuickSuccessionAreOnTheScreenAtOnceAndRowsWaitForThePoll) {
+    LogicalPalette palette(
+        {{200, 0, 0, PC_NOCOLLAPSE}, {0, 0, 200, PC_NOCOLLAPSE}, {0, 160, 0, PC_NOCOLLAPSE}});
+    window_->RealisePalette(palette);
+    DispatchPending();
+    Surface& surface = window_->ClientSurface();
+
+    // A status line drawn right after another drawing, with no event handled in between.
+    const Rect corner{0, 0, 10, 10};
+    surface.FillRect(corner, SlotOfIndex(0));
+    window_->ShowDrawing(corner);
+    surface.FillRect(corner, SlotOfIndex(2));
+    window_->ShowDrawing(corner);
+    EXPECT_EQ(ClientOnScreen().pixelColor(5, 5), QColor(0, 160, 0));
+
+    // A renderer's row waits for the next turn of the loop, unless a drawing shown at once comes first.
+    const Rect row{0, 20, surface.Width(), 21};
+    surface.FillRect(row, SlotOfIndex(1));
+    window_->ShowDrawing(row, Showing::WithNextPoll);
+    EXPECT_NE(ClientOnScreen().pixelColor(30, 20), QColor(0, 0, 200));
+    surface.FillRect(corner, SlotOfIndex(0));
+    window_->ShowDrawing(corner);
+    QImage screen = ClientOnScreen();
+    EXPECT_EQ(screen.pixelColor(30, 20), QColor(0, 0, 200));
+    EXPECT_EQ(screen.pixelColor(5, 5), QColor(200, 0, 0));
+
+    const Rect next{0, 21, surface.Width(), 22};
+    surface.FillRect(next, SlotOfIndex(2));
+    window_->ShowDrawing(next, Showing::WithNextPoll);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ClientOnScreen().pixelColor(30, 21), QColor(0, 160, 0));
+}
+
 TEST(DesktopIcon, EverySizeShowsThePictureAndTheVectorOneHasEveryPixel) {
     const vorn::Icon& icon = vorn::SceneIcon();
     const QImage image = platform::qt::IconImage(icon.width, icon.height, icon.pixels);
