@@ -144,6 +144,30 @@ TEST_F(WireframeScript, AnAnaglyphPreviewPrintsItsScene) {
 
 using RayTraceScript = WireframeScript;
 
+TEST_F(RayTraceScript, AfterAnAnaglyphTraceSkyTextEdgeAndOceanCanBeChosenButNotTheBands) {
+    for (const std::string scale : {"1010", "1011"}) {
+        std::string lines = "dialog IDD_DIALOG5 click " + scale +
+                            " ok\n"
+                            "command ID_OPERATION_WIREFRAME\n"
+                            "command ID_RAYTRACE_BLUERED\n"
+                            "print stage\n"
+                            "command ID_COLOR_VALLEY\n"
+                            "command ID_COLOR_PEAK\n";
+        for (const char* name : {"SKY", "TEXT", "EDGE", "OCEAN"})
+            lines += "dialog IDD_DIALOG2 cancel\ncommand ID_COLOR_" + std::string(name) + "\n";
+        const std::string transcript = Run(lines);
+        EXPECT_NE(transcript.find("stage 3"), std::string::npos) << transcript;
+        EXPECT_NE(transcript.find("greyed ID_COLOR_VALLEY"), std::string::npos) << transcript;
+        EXPECT_NE(transcript.find("greyed ID_COLOR_PEAK"), std::string::npos) << transcript;
+        for (const char* title : {"Change Sky Color", "Change Text Color", "Change Edge Color",
+                                  "Change Ocean Color"}) {
+            EXPECT_NE(transcript.find(std::string("\"") + title + "\""), std::string::npos)
+                << scale << " " << title << "\n"
+                << transcript;
+        }
+    }
+}
+
 TEST_F(RayTraceScript, TheCentreViewShowsTheShadedTerrainWithItsLegendCentredAtTheTop) {
     const auto render = [&](const std::string& legend, const std::string& name) {
         const std::string transcript = Run("dialog IDD_DIALOG5 102=\"" + legend +
