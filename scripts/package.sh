@@ -11,6 +11,6 @@ scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-co
 rm -f build/package/vorn_*.deb
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF -DVORN_SANITIZE=OFF \
   -DVORN_QT=ON -DCMAKE_INSTALL_PREFIX=/usr > /dev/null
-cmake --build build/package -j2 --target vorn vorn_icon
+cmake --build build/package -j"$(nproc)" --target vorn vorn_icon
 (cd build/package && cpack -G DEB > /dev/null)
 ls build/package/vorn_*.deb

@@ -7,5 +7,5 @@ scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-co
   qt6-base-dev libxkbcommon-dev
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF -DVORN_QT=ON > /dev/null
-cmake --build build/release -j2 --target vorn
+cmake --build build/release -j"$(nproc)" --target vorn
 exec build/release/vorn "$@"
