@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,7 @@ protected:
             FileDialogRequest request;
             request.filter = std::string("All Files (*.*)\0*.*\0\0", 21);
             request.title = "Open DEM File";
+            request.flags = OFN_CREATEPROMPT;
             ++opened_;
             window_->ChooseFile(FileDialogKind::Open, request);
         }
@@ -202,6 +204,19 @@ TEST_F(DesktopHostTest, FileDialogIsReadableAndOpensWhereTheLastOneEnded) {
     FindAction(QStringLiteral("&Open"))->trigger();
     DispatchPending();
     EXPECT_EQ(openedIn, QDir(there).absolutePath());
+}
+
+TEST_F(DesktopHostTest, OpenDialogTakesExistingFilesOnlyThoughTheRequestAsksToPromptForCreation) {
+    std::optional<QFileDialog::FileMode> mode;
+    OnModal([&mode](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        mode = dialog->fileMode();
+        dialog->reject();
+    });
+    FindAction(QStringLiteral("&Open"))->trigger();
+    DispatchPending();
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
 }
 
 TEST(WheelSteps, EveryHundredAndTwentyUnitsAreOneLine) {
@@ -489,6 +504,34 @@ TEST(DesktopProgramTest, AFileNamedAtStartOpensAsFileOpenOpensIt) {
     EXPECT_EQ(named.columns, 3);
     EXPECT_EQ(named.rows, chosen.rows);
     EXPECT_TRUE(named.picture == chosen.picture);
+    EXPECT_EQ(UnexpectedMessages(), 0);
+}
+
+TEST(DesktopProgramTest, AMissingFileNamedAtStartIsNotOfferedForCreation) {
+    UnexpectedMessages() = 0;
+    const vorn::testing::TempFolder folder("desktop_missing");
+    const std::string path = (folder.Path() / "missing.dem").string();
+    QString said;
+    bool dialogShown = false;
+    OnModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        said = box->text();
+        OnModal([&dialogShown](QWidget* next) {
+            dialogShown = qobject_cast<QFileDialog*>(next) != nullptr;
+            if (auto* dialog = qobject_cast<QDialog*>(next)) dialog->reject();
+        });
+        box->accept();
+    });
+    DesktopProgram running([&path](QtHost& host) { host.OpenAtStart(vorn::ID_FILE_OPEN, path); });
+    ASSERT_TRUE(running.RunUntil([&] { return dialogShown; }));
+    running.RunUntil([&] { return !running.window->HasPending(); });
+    EXPECT_TRUE(said.contains(QStringLiteral("File not found"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Create"))) << said.toStdString();
+    // The dialog was cancelled: no reader ran, so none says it cannot open the file.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(running.program->stage, vorn::ProgramStage::None);
+    EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(UnexpectedMessages(), 0);
 }
 
