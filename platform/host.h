@@ -41,6 +41,9 @@ public:
 
     virtual Size ScreenSize() const = 0;
     virtual DeviceCaps Device() const = 0;
+    // The outer rectangle of the main window whose client area is `client`: the frame, caption and menu
+    // bar around it; the scroll bars take their room from the client area.
+    virtual Rect AdjustWindowRect(const Rect& client) const = 0;
     virtual std::uint32_t Milliseconds() = 0;
 
     // Called once the window exists, before any message reaches it.

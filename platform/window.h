@@ -115,9 +115,10 @@ public:
     int SetScrollPos(ScrollBar bar, int position);
     void ShowScrollBar(ScrollBar bar, bool visible);
 
-    // Where the window stands on the screen.
+    // Where the window stands on the screen, and the outer rectangle that gives a client area.
     const Rect& Placement() const { return placement_; }
     void SetPlacement(const Rect& placement);
+    Rect AdjustWindowRect(const Rect& client) const { return host_.AdjustWindowRect(client); }
 
     // Dialogs, message boxes and file dialogs, all owned by this window.
     int DialogBox(const DialogTemplate& source, Dialog::Procedure procedure);

@@ -71,6 +71,7 @@ public:
 
     Size ScreenSize() const override { return screen_; }
     DeviceCaps Device() const override { return device_; }
+    Rect AdjustWindowRect(const Rect& client) const override;
     std::uint32_t Milliseconds() override;
     void Attach(Window& window) override;
     void WaitForInput() override;
@@ -84,6 +85,7 @@ public:
 private:
     // A new placement: the client area becomes what the frame leaves inside it.
     void PlaceWindow();
+    void FollowScrollBars();
     std::optional<DialogAnswer> TakeDialogAnswer(const std::string& templateName);
     void Perform(Dialog& dialog, const DialogAnswer& answer);
 
@@ -91,6 +93,9 @@ private:
     DeviceCaps device_;
     std::uint32_t clock_ = 0;
     Window* window_ = nullptr;
+    // The scroll bars as the client area last made room for them.
+    bool horizontalShown_ = true;
+    bool verticalShown_ = true;
     std::deque<FileAnswer> files_;
     std::deque<int> boxAnswers_;
     std::deque<DialogAnswer> dialogs_;

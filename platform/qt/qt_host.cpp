@@ -20,6 +20,10 @@ Size QtHost::ScreenSize() const {
     return {screen->size().width(), screen->size().height()};
 }
 
+Rect QtHost::AdjustWindowRect(const Rect& client) const {
+    return main_ != nullptr ? main_->OuterFor(client) : client;
+}
+
 std::uint32_t QtHost::Milliseconds() {
     const auto elapsed = std::chrono::steady_clock::now() - start_;
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());

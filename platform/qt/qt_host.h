@@ -32,6 +32,7 @@ public:
 
     Size ScreenSize() const override;
     DeviceCaps Device() const override { return {}; }
+    Rect AdjustWindowRect(const Rect& client) const override;
     std::uint32_t Milliseconds() override;
 
     void Attach(Window& window) override;

@@ -18,10 +18,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/commands/commands.h"
 #include "app/main_window.h"
+#include "flyby/flyby_writer.h"
 #include "map/map_view.h"
 #include "overhead_map_fixture.h"
 #include "platform/font.h"
@@ -532,6 +534,73 @@ TEST(DesktopProgramTest, AMissingFileNamedAtStartIsNotOfferedForCreation) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(running.program->stage, vorn::ProgramStage::None);
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(UnexpectedMessages(), 0);
+}
+
+// --- Flyby playback on the desktop -------------------------------------------------------------------
+
+constexpr int kFrameWidth = 320;
+constexpr int kFrameHeight = 200;
+
+// Two frames that show palette index 1, a blue, everywhere.
+std::string WriteBlueFlyby(const vorn::testing::TempFolder& folder) {
+    const std::string path = (folder.Path() / "blue.fly").string();
+    auto created = vorn::FlybyWriter::Create(path, kFrameWidth, kFrameHeight, 2);
+    auto& writer = std::get<vorn::FlybyWriter>(created);
+    vorn::ColourTable colours{};
+    colours[4] = 200;  // entry 1: blue, green, red, 0
+    const std::vector<std::uint8_t> picture(static_cast<std::size_t>(kFrameWidth * kFrameHeight), 1);
+    for (int frame = 0; frame < 2; ++frame) EXPECT_TRUE(writer.AddFrame(picture, colours));
+    EXPECT_FALSE(writer.Finish().has_value());
+    return path;
+}
+
+bool PlaybackEnded(const DesktopProgram& running) {
+    return running.window->GetMenu().FindById(vorn::ID_FLYBY_PLAY)->state == MenuState::Enabled;
+}
+
+// Whatever the window was before, the frames play in an area of their size inside the frame and menu.
+TEST(DesktopProgramTest, PlaybackClientIsTheFrameSizeWhateverTheWindowWasBefore) {
+    UnexpectedMessages() = 0;
+    const vorn::testing::TempFolder folder("desktop_playback");
+    const std::string path = WriteBlueFlyby(folder);
+    struct Case {
+        const char* before;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"maximised", [] { MainWindow()->showMaximized(); }},
+        {"resized", [] {
+             MainWindow()->showNormal();
+             MainWindow()->resize(700, 560);
+         }},
+        {"at start", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        const bool atStart = !c.prepare;
+        DesktopProgram running([&](QtHost& host) {
+            if (atStart) host.OpenAtStart(vorn::OpenCommandFor("blue.fly"), path);
+        });
+        if (!atStart) {
+            ASSERT_TRUE(running.RunUntil([&] { return Client() != nullptr && Client()->isVisible(); }));
+            c.prepare();
+            running.RunUntil([&] { return !running.window->HasPending(); });
+            OnModal([&path](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                dialog->selectFile(QString::fromStdString(path));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            FindAction(QStringLiteral("&Open Flyby "))->trigger();
+        }
+        ASSERT_TRUE(running.RunUntil([&] { return PlaybackEnded(running); }));
+        running.RunUntil([&] { return !running.window->HasPending(); });
+        // The client and the scroll bars the last frame brought back.
+        EXPECT_EQ(Client()->parentWidget()->size(), QSize(kFrameWidth, kFrameHeight));
+        EXPECT_FALSE(MainWindow()->isMaximized());
+        EXPECT_EQ(ClientOnScreen().pixelColor(kFrameWidth / 2, kFrameHeight / 2), QColor(0, 0, 200));
+    }
     EXPECT_EQ(UnexpectedMessages(), 0);
 }
 
