@@ -2,13 +2,13 @@
 
 #include "app/ui_services.h"
 #include "map/scale_texts.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr const char* kScaleTemplate = "IDD_DIALOG8";
 constexpr int kBarBottom = 233;
 constexpr int kBarTopIndex = 234;
 // The colour bar and its height labels take the top 236 rows; the scene texts follow in text lines.
@@ -17,7 +17,7 @@ constexpr int kLabelSpacing = 60;
 
 platform::Dialog* FindScaleWindow(const Program& program) {
     for (const auto& dialog : program.window.ModelessDialogs()) {
-        if (dialog->Template().name == kScaleTemplate) return dialog.get();
+        if (dialog->Template().name == scale_window::kTemplateName) return dialog.get();
     }
     return nullptr;
 }
@@ -58,7 +58,7 @@ void ShowScaleWindow(Program& program) {
     }
     // There is one Scale window at most, also when the pump served another Show Scale.
     RemoveScaleWindow(program);
-    const platform::DialogTemplate* source = FindDialogTemplate(kScaleTemplate);
+    const platform::DialogTemplate* source = FindDialogTemplate(scale_window::kTemplateName);
     if (source == nullptr) return;
     platform::Dialog* dialog = program.window.CreateModeless(
         *source, [&program](platform::Dialog& shown, const platform::Message& message) {

@@ -15,6 +15,7 @@
 
 #include "headless_program.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -47,17 +48,20 @@ public:
         WriteRollingHills(matrix);
 
         host.QueueFile(platform::ChosenFile{matrix.string(), matrix.filename().string()});
-        host.QueueDialog({"IDD_DIALOG1",
-                          {headless::SetText{1021, std::to_string(kSide)},
-                           headless::SetText{1022, std::to_string(kSide)}, headless::SetText{1023, "30"}},
+        host.QueueDialog({matrix_format_dialog::kTemplateName,
+                          {headless::SetText{matrix_format_dialog::kColumnsEdit, std::to_string(kSide)},
+                           headless::SetText{matrix_format_dialog::kRowsEdit, std::to_string(kSide)},
+                           headless::SetText{matrix_format_dialog::kSpacingEdit, "30"}},
                           platform::IDOK});
         Command(ID_FILE_OPEN);
         Command(ID_AREA_4X);
         Command(ID_OPERATION_FLYBYMAP);
-        host.QueueDialog({"IDD_DIALOG6",
-                          {headless::SetText{104, "1000"}, headless::SetText{113, std::to_string(kFrames)},
-                           headless::SetText{114, "1"}, headless::Click{1042}},
-                          117});
+        host.QueueDialog({flyby_dialog::kTemplateName,
+                          {headless::SetText{flyby_dialog::kAltitudeEdit, "1000"},
+                           headless::SetText{flyby_dialog::kFrameCountEdit, std::to_string(kFrames)},
+                           headless::SetText{flyby_dialog::kCurrentFrameEdit, "1"},
+                           headless::Click{flyby_dialog::k640x480Radio}},
+                          flyby_dialog::kOkButton});
         Command(ID_OPERATION_FLYBYPREVIEW);
     }
 

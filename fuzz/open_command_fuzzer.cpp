@@ -21,6 +21,7 @@
 #include "platform/memory.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "terrain/matrix_format.h"
 
 namespace vorn::open_fuzz {
@@ -55,11 +56,12 @@ std::string Write(const std::string& name, const std::uint8_t* data, std::size_t
 
 DialogAnswer MatrixAnswer(const std::uint8_t* control) {
     std::vector<DialogAction> actions{
-        SetText{1021, std::to_string(control[1])},
-        SetText{1022, std::to_string(control[2])},
-        SetText{1029, std::to_string(control[3])},
-        SetText{1030, std::to_string(static_cast<std::int8_t>(control[4]))},
-        SetText{1023, kSpacings[control[5] % 8]},
+        SetText{matrix_format_dialog::kColumnsEdit, std::to_string(control[1])},
+        SetText{matrix_format_dialog::kRowsEdit, std::to_string(control[2])},
+        SetText{matrix_format_dialog::kOffsetEdit, std::to_string(control[3])},
+        SetText{matrix_format_dialog::kMissingValueEdit,
+                std::to_string(static_cast<std::int8_t>(control[4]))},
+        SetText{matrix_format_dialog::kSpacingEdit, kSpacings[control[5] % 8]},
         Click{kMatrixInt16 + control[6] % 5},
         Click{(control[7] & 1) != 0 ? kBigEndian : kLittleEndian},
         Click{(control[7] & 2) != 0 ? kEastToWest : kWestToEast},
@@ -67,7 +69,7 @@ DialogAnswer MatrixAnswer(const std::uint8_t* control) {
         Click{(control[7] & 8) != 0 ? kHorizontalFeet : kHorizontalMetres},
         Click{(control[7] & 16) != 0 ? kVerticalFeet : kVerticalMetres},
     };
-    return {"IDD_DIALOG1", std::move(actions), platform::IDOK};
+    return {matrix_format_dialog::kTemplateName, std::move(actions), platform::IDOK};
 }
 
 // Answers the Open dialog with the file and the matrix dialog as given; a
@@ -76,7 +78,7 @@ void Open(platform::headless::HeadlessHost& host, platform::Window& window, cons
           const std::string& title, const std::vector<DialogAnswer>& answers, bool cancelAfter) {
     host.QueueFile(platform::ChosenFile{path, title});
     for (const DialogAnswer& answer : answers) host.QueueDialog(answer);
-    if (cancelAfter) host.QueueDialog({"IDD_DIALOG1", {}, platform::IDCANCEL});
+    if (cancelAfter) host.QueueDialog({matrix_format_dialog::kTemplateName, {}, platform::IDCANCEL});
     window.Post({platform::WM_COMMAND, platform::MAKEWPARAM(ID_FILE_OPEN, 0), 0});
     Settle(window);
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "resources/control_builders.h"
+#include "resources/dialog_ids.h"
 #include "resources/dialog_templates.h"
 
 // The colour dialogs: a red, green and blue slider with the value beside each
@@ -15,18 +16,19 @@ using platform::IDOK;
 namespace {
 
 std::vector<ControlTemplate> ColourControls() {
+    using namespace colour_controls;
     return {
         GroupBox("Color", At(7, 7, 134, 68)),
         Label("Red", At(14, 21, 28, 8)),
-        Slider(1014, At(44, 17, 64, 16)),
-        ReadOnlyEdit(1004, At(112, 19, 22, 12)),
+        Slider(kRedSlider, At(44, 17, 64, 16)),
+        ReadOnlyEdit(kRedNumber, At(112, 19, 22, 12)),
         Label("Green", At(14, 39, 28, 8)),
-        Slider(1013, At(44, 35, 64, 16)),
-        ReadOnlyEdit(1006, At(112, 37, 22, 12)),
+        Slider(kGreenSlider, At(44, 35, 64, 16)),
+        ReadOnlyEdit(kGreenNumber, At(112, 37, 22, 12)),
         Label("Blue", At(14, 57, 28, 8)),
-        Slider(1012, At(44, 53, 64, 16)),
-        ReadOnlyEdit(1008, At(112, 55, 22, 12)),
-        Make(ControlKind::Static, 1009, {}, At(148, 11, 50, 64)),
+        Slider(kBlueSlider, At(44, 53, 64, 16)),
+        ReadOnlyEdit(kBlueNumber, At(112, 55, 22, 12)),
+        Make(ControlKind::Static, kPreview, {}, At(148, 11, 50, 64)),
     };
 }
 
@@ -39,16 +41,17 @@ std::vector<ControlTemplate> WithButtons(std::vector<ControlTemplate> controls, 
 }  // namespace
 
 platform::DialogTemplate ColourDialog() {
-    return {"IDD_DIALOG2", "Dialog", At(0, 0, 205, 104), WithButtons(ColourControls(), 83)};
+    return {colour_dialog::kTemplateName, "Dialog", At(0, 0, 205, 104), WithButtons(ColourControls(), 83)};
 }
 
 platform::DialogTemplate PeakColourDialog() {
+    using namespace peak_colour_dialog;
     std::vector<ControlTemplate> controls = ColourControls();
     controls.push_back(GroupBox("Snow Cover", At(7, 81, 134, 32)));
     controls.push_back(Label("Percent", At(14, 97, 28, 8)));
-    controls.push_back(Slider(1010, At(44, 93, 64, 16)));
-    controls.push_back(ReadOnlyEdit(1011, At(112, 95, 22, 12)));
-    return {"IDD_DIALOG3", "Choose Peak Color", At(0, 0, 205, 142), WithButtons(std::move(controls), 121)};
+    controls.push_back(Slider(kSnowSlider, At(44, 93, 64, 16)));
+    controls.push_back(ReadOnlyEdit(kSnowNumber, At(112, 95, 22, 12)));
+    return {kTemplateName, "Choose Peak Color", At(0, 0, 205, 142), WithButtons(std::move(controls), 121)};
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include "resources/resources.h"
 
 #include "resources/control_builders.h"
+#include "resources/dialog_ids.h"
 #include "resources/dialog_templates.h"
 
 namespace vorn {
@@ -10,7 +11,7 @@ namespace {
 // The modeless "Scale" window: no controls, it paints itself. Its outer size
 // is computed from the font when it opens; this is only its design size.
 platform::DialogTemplate ScaleWindow() {
-    return {"IDD_DIALOG8", "Scale", controls::At(0, 0, 60, 160), {}};
+    return {scale_window::kTemplateName, "Scale", controls::At(0, 0, 60, 160), {}};
 }
 
 }  // namespace

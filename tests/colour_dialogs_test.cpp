@@ -8,11 +8,13 @@
 #include "platform/surface.h"
 #include "program_fixture.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 
 namespace vorn {
 namespace {
 
+using namespace peak_colour_dialog;
 using platform::PaletteEntry;
 using platform::Rgb;
 using platform::SlotOfIndex;
@@ -81,7 +83,7 @@ TEST_F(ColourDialogsTest, HomeAndEndMoveTheNumberButNotTheColourUntilTheNextStep
     PutScene(kHeightScale);
     Program& program = *run.program;
     const SceneColours before = program.colours;
-    platform::Dialog dialog(*FindDialogTemplate("IDD_DIALOG2"),
+    platform::Dialog dialog(*FindDialogTemplate(colour_dialog::kTemplateName),
                             BuiltColourDialogProcedure(program, BuiltColour::Valley));
     dialog.Send({platform::WM_INITDIALOG, 0, 0});
     const std::vector<Rgb> palette = Built(program.palettes->scene);
@@ -113,7 +115,7 @@ TEST_F(ColourDialogsTest, HomeAndEndMoveTheNumberButNotTheColourUntilTheNextStep
 TEST_F(ColourDialogsTest, DialogOpensCentredWithItsTitleRangesTicksAndNumbers) {
     PutScene(kHeightScale);
     Program& program = *run.program;
-    const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG3");
+    const platform::DialogTemplate& source = *FindDialogTemplate(peak_colour_dialog::kTemplateName);
     platform::Dialog dialog(source, PeakColourDialogProcedure(program));
     dialog.Send({platform::WM_INITDIALOG, 0, 0});
 
@@ -139,7 +141,7 @@ TEST_F(ColourDialogsTest, DialogOpensCentredWithItsTitleRangesTicksAndNumbers) {
         EXPECT_TRUE(source.Control(e.number)->readOnly);
     }
     // The patch shows the peak colour as the realised palette gives it.
-    EXPECT_EQ(dialog.State(kColourPreview)->fillSlot, run.window->NearestSlot(peak));
+    EXPECT_EQ(dialog.State(kPreview)->fillSlot, run.window->NearestSlot(peak));
 }
 
 TEST_F(ColourDialogsTest, CancelAfterSeveralMovesRestoresColourAndSnowAndThePicture) {
@@ -153,7 +155,7 @@ TEST_F(ColourDialogsTest, CancelAfterSeveralMovesRestoresColourAndSnowAndThePict
     const std::vector<Rgb> palette = Built(program.palettes->scene);
     const std::vector<Rgb> picture = Picture();
 
-    Answer({"IDD_DIALOG3",
+    Answer({peak_colour_dialog::kTemplateName,
             {MoveTo{kRedSlider, 3}, MoveTo{kSnowSlider, 90}, Key{kBlueSlider, platform::TB_PAGEUP},
              MoveTo{kGreenSlider, 250}},
             platform::IDCANCEL});
@@ -172,9 +174,12 @@ TEST_F(ColourDialogsTest, OkWithoutMovesChangesNothing) {
     };
     PutScene(kHeightScale);
     Program& program = *run.program;
-    for (const Case& c : {Case{ID_COLOR_VALLEY, "IDD_DIALOG2"}, Case{ID_COLOR_PEAK, "IDD_DIALOG3"},
-                          Case{ID_COLOR_SKY, "IDD_DIALOG2"}, Case{ID_COLOR_TEXT, "IDD_DIALOG2"},
-                          Case{ID_COLOR_EDGE, "IDD_DIALOG2"}, Case{ID_COLOR_OCEAN, "IDD_DIALOG2"}}) {
+    for (const Case& c :
+         {Case{ID_COLOR_VALLEY, colour_dialog::kTemplateName},
+          Case{ID_COLOR_PEAK, peak_colour_dialog::kTemplateName},
+          Case{ID_COLOR_SKY, colour_dialog::kTemplateName}, Case{ID_COLOR_TEXT, colour_dialog::kTemplateName},
+          Case{ID_COLOR_EDGE, colour_dialog::kTemplateName},
+          Case{ID_COLOR_OCEAN, colour_dialog::kTemplateName}}) {
         SCOPED_TRACE(c.command);
         const SceneColours before = program.colours;
         const std::vector<PaletteEntry> palette(program.palettes->scene.Entries().begin(),
@@ -201,7 +206,7 @@ TEST_F(ColourDialogsTest, ValleyAndPeakInIllumEditTheTerrainColour) {
         Program& program = *run.program;
         const SceneColours before = program.colours;
         run.host.ClearTranscript();
-        Answer({"IDD_DIALOG2", {MoveTo{kRedSlider, 10 + command}}, platform::IDOK});
+        Answer({colour_dialog::kTemplateName, {MoveTo{kRedSlider, 10 + command}}, platform::IDOK});
         run.Command(command);
 
         ASSERT_FALSE(run.host.Transcript().empty());
@@ -221,7 +226,7 @@ TEST_F(ColourDialogsTest, SkyInAnAnaglyphSceneEditsEntrySixOfTheAnaglyphPalette)
     const std::vector<PaletteEntry> scene(program.palettes->scene.Entries().begin(),
                                           program.palettes->scene.Entries().end());
     run.host.ClearTranscript();
-    Answer({"IDD_DIALOG2", {MoveTo{kRedSlider, 120}, MoveTo{kBlueSlider, 7}}, platform::IDOK});
+    Answer({colour_dialog::kTemplateName, {MoveTo{kRedSlider, 120}, MoveTo{kBlueSlider, 7}}, platform::IDOK});
     run.Command(ID_COLOR_SKY);
 
     EXPECT_NE(run.host.Transcript().front().find("\"Change Sky Color\""), std::string::npos);
@@ -240,7 +245,7 @@ TEST_F(ColourDialogsTest, EntryDialogCancelPutsTheEntryBack) {
     Program& program = *run.program;
     const PaletteEntry ocean = program.palettes->scene.Entry(kOceanIndex);
     const Rgb stored = program.colours.ocean;
-    Answer({"IDD_DIALOG2", {MoveTo{kGreenSlider, 1}}, platform::IDCANCEL});
+    Answer({colour_dialog::kTemplateName, {MoveTo{kGreenSlider, 1}}, platform::IDCANCEL});
     run.Command(ID_COLOR_OCEAN);
     EXPECT_EQ(program.palettes->scene.Entry(kOceanIndex).Colour(), ocean.Colour());
     EXPECT_EQ(program.colours.ocean, ocean.Colour());
@@ -267,7 +272,7 @@ TEST_F(ColourDialogsTest, AnaglyphScalesOpenNoValleyOrPeakDialog) {
 
 TEST_F(ColourDialogsTest, FullSnowTurnsShadesOneToFourteenOfEveryBandGrey) {
     PutScene(kHeightScale);
-    Answer({"IDD_DIALOG3", {MoveTo{kSnowSlider, 100}}, platform::IDOK});
+    Answer({peak_colour_dialog::kTemplateName, {MoveTo{kSnowSlider, 100}}, platform::IDOK});
     run.Command(ID_COLOR_PEAK);
     const platform::LogicalPalette& scene = run.program->palettes->scene;
     for (int band = 0; band < 14; ++band) {
@@ -282,7 +287,8 @@ TEST_F(ColourDialogsTest, FullSnowTurnsShadesOneToFourteenOfEveryBandGrey) {
 TEST_F(ColourDialogsTest, ThePictureFollowsEveryAppliedStepWhileTheDialogIsOpen) {
     PutScene(kHeightScale);
     Program& program = *run.program;
-    platform::Dialog dialog(*FindDialogTemplate("IDD_DIALOG3"), PeakColourDialogProcedure(program));
+    platform::Dialog dialog(*FindDialogTemplate(peak_colour_dialog::kTemplateName),
+                            PeakColourDialogProcedure(program));
     dialog.Send({platform::WM_INITDIALOG, 0, 0});
     // Every index of the picture shows the colour the rebuilt palette gives it.
     const auto showsThePalette = [&] {
@@ -306,7 +312,7 @@ TEST_F(ColourDialogsTest, ThePictureFollowsEveryAppliedStepWhileTheDialogIsOpen)
     EXPECT_EQ(Shown(6 + 16 * 7 + 1), (Rgb{115, 115, 115}));
     for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << i;
     // The patch follows the colour through the rewritten palette.
-    EXPECT_EQ(dialog.State(kColourPreview)->fillSlot, run.window->NearestSlot(program.colours.peak));
+    EXPECT_EQ(dialog.State(kPreview)->fillSlot, run.window->NearestSlot(program.colours.peak));
     dialog.UserClicks(platform::IDCANCEL);
     EXPECT_EQ(dialog.Result(), 0);
     EXPECT_EQ(Picture(), pictures.front());
@@ -318,7 +324,7 @@ TEST_F(ColourDialogsTest, AtTheMapTheMapPaletteStaysAndTheSceneIsRebuilt) {
     program.palettes->current = PaletteId::Map;
     const std::vector<PaletteEntry> map(program.palettes->map.Entries().begin(),
                                         program.palettes->map.Entries().end());
-    Answer({"IDD_DIALOG2", {MoveTo{kRedSlider, 0}}, platform::IDOK});
+    Answer({colour_dialog::kTemplateName, {MoveTo{kRedSlider, 0}}, platform::IDOK});
     run.Command(ID_COLOR_VALLEY);
     EXPECT_EQ(program.colours.valley.red, 0);
     EXPECT_EQ(std::vector<PaletteEntry>(program.palettes->map.Entries().begin(),
@@ -331,7 +337,7 @@ TEST_F(ColourDialogsTest, AtTheWireframeTheCurrentPaletteIsRebuilt) {
     PutScene(kHeightScale);
     Program& program = *run.program;
     program.stage = ProgramStage::Wireframe;
-    Answer({"IDD_DIALOG3", {MoveTo{kGreenSlider, 0}}, platform::IDOK});
+    Answer({peak_colour_dialog::kTemplateName, {MoveTo{kGreenSlider, 0}}, platform::IDOK});
     run.Command(ID_COLOR_PEAK);
     EXPECT_EQ(program.colours.peak.green, 0);
     EXPECT_EQ(Built(program.palettes->scene), Colours(HeightPaletteEntries(program.colours)));

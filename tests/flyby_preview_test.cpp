@@ -21,12 +21,14 @@
 #include "platform/palette.h"
 #include "program_fixture.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 #include "temp_folder.h"
 
 namespace vorn {
 namespace {
 
+using namespace flyby_dialog;
 using platform::headless::Click;
 using platform::headless::DialogAnswer;
 using platform::headless::SetText;
@@ -46,8 +48,8 @@ protected:
         p.flybyPath.valid = true;
     }
 
-    void Answer(std::vector<platform::headless::DialogAction> actions, int button = kFlybyDialogOk) {
-        running.host.QueueDialog(DialogAnswer{"IDD_DIALOG6", std::move(actions), button});
+    void Answer(std::vector<platform::headless::DialogAction> actions, int button = kOkButton) {
+        running.host.QueueDialog(DialogAnswer{flyby_dialog::kTemplateName, std::move(actions), button});
     }
 
     int DialogsShown() const {
@@ -85,24 +87,25 @@ TEST_F(FlybyPreviewCommand, FirstOpeningAfterAFileTiltsBySourceLaterOpeningsKeep
         program.grid.sourceKind = c.source;
         program.flyby.tiltInitialised = false;
         program.projection.tiltDegrees = 40;
-        Answer({}, kFlybyDialogCancel);
+        Answer({}, kCancelButton);
         running.Command(ID_OPERATION_FLYBYPREVIEW);
         EXPECT_EQ(program.projection.tiltDegrees, c.tilt);
         EXPECT_TRUE(program.flyby.tiltInitialised);
     }
     // A later opening shows the tilt in force, whatever the source.
     program.projection.tiltDegrees = 31;
-    Answer({}, kFlybyDialogCancel);
+    Answer({}, kCancelButton);
     running.Command(ID_OPERATION_FLYBYPREVIEW);
     EXPECT_EQ(program.projection.tiltDegrees, 31);
 }
 
 TEST_F(FlybyPreviewCommand, EachCheckInOrderShowsItsMessageAndTheDialogAgain) {
-    Answer({SetText{114, "0"}, SetText{104, "5000"}});   // frame 0 and too high: the frame is told first
-    Answer({SetText{114, "51"}, SetText{113, "50"}});    // one frame past the end
-    Answer({SetText{114, "50"}, SetText{104, "1501"}});  // one metre too high
-    Answer({SetText{104, "29"}});                        // one metre too low
-    Answer({}, kFlybyDialogCancel);
+    // Frame 0 and too high: the frame is told first.
+    Answer({SetText{kCurrentFrameEdit, "0"}, SetText{kAltitudeEdit, "5000"}});
+    Answer({SetText{kCurrentFrameEdit, "51"}, SetText{kFrameCountEdit, "50"}});  // one frame past the end
+    Answer({SetText{kCurrentFrameEdit, "50"}, SetText{kAltitudeEdit, "1501"}});  // one metre too high
+    Answer({SetText{kAltitudeEdit, "29"}});                                      // one metre too low
+    Answer({}, kCancelButton);
     running.Command(ID_OPERATION_FLYBYPREVIEW);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Frame Count Begins with #1", "Improper Frame Count",
                                                     "Altitude Too Great", "Altitude Too Low"}));
@@ -116,7 +119,7 @@ TEST_F(FlybyPreviewCommand, AltitudesEqualToEitherLimitPassTheChecks) {
     for (const char* altitude : {"1500", "30"}) {
         running.host.ClearTranscript();
         const std::size_t boxes = running.host.Boxes().size();
-        Answer({SetText{104, altitude}});
+        Answer({SetText{kAltitudeEdit, altitude}});
         running.Command(ID_OPERATION_FLYBYPREVIEW);
         EXPECT_EQ(running.host.Boxes().size(), boxes) << altitude;
         EXPECT_EQ(DialogsShown(), 1) << altitude;
@@ -131,9 +134,9 @@ TEST_F(FlybyPreviewCommand, SceneValuesOutOfBoundsAreToldOnceWithoutTheDialogAga
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{SetText{109, "91"}}, "Illum Elevation value out of bounds"},
-        {{SetText{109, "-1"}}, "Illum Elevation value out of bounds"},
-        {{SetText{109, "90"}, SetText{106, "0"}}, "Vert Mag value out of bounds"},
+        {{SetText{kElevationEdit, "91"}}, "Illum Elevation value out of bounds"},
+        {{SetText{kElevationEdit, "-1"}}, "Illum Elevation value out of bounds"},
+        {{SetText{kElevationEdit, "90"}, SetText{kVertMagEdit, "0"}}, "Vert Mag value out of bounds"},
     };
     for (const Case& c : cases) {
         running.host.ClearTranscript();
@@ -153,7 +156,8 @@ TEST_F(FlybyPreviewCommand, FrontFaceColourFollowsTheScaleAndTheView) {
         std::int32_t colour;
     };
     for (const Case c :
-         {Case{1003, 1015, 1}, Case{1004, 1016, 1}, Case{1010, 1015, 120}, Case{1011, 1016, 60}}) {
+         {Case{kHeightRadio, kMountainAndPlainRadio, 1}, Case{kIllumRadio, kIslandAndOceanRadio, 1},
+          Case{kRedBlueRadio, kMountainAndPlainRadio, 120}, Case{kBlueRedRadio, kIslandAndOceanRadio, 60}}) {
         program.previewSnapshot = {};
         Answer({Click{c.scale}, Click{c.view}});
         running.Command(ID_OPERATION_FLYBYPREVIEW);
@@ -185,13 +189,13 @@ TEST(FlybyParameterChecks, FrameLimits) {
 
 TEST_F(FlybyPreviewCommand, TiltIsCheckedOnlyWhenTheFrameSizeAloneChanged) {
     // The first preview takes tilt 50 unchecked: more than the frame size differs from no preview.
-    Answer({SetText{111, "50"}, Click{1041}});
+    Answer({SetText{kTiltEdit, "50"}, Click{k480x360Radio}});
     running.Command(ID_OPERATION_FLYBYPREVIEW);
     EXPECT_TRUE(running.host.Boxes().empty());
 
     // Only the frame size changes: the tilt is tested first, and the scene's dialog follows the message.
     running.host.ClearTranscript();
-    Answer({Click{1042}});
+    Answer({Click{k640x480Radio}});
     running.Command(ID_OPERATION_FLYBYPREVIEW);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Tilt value out of bounds"}));
     bool sceneDialog = false;
@@ -200,14 +204,14 @@ TEST_F(FlybyPreviewCommand, TiltIsCheckedOnlyWhenTheFrameSizeAloneChanged) {
     EXPECT_TRUE(sceneDialog);
 
     // The frame size and the altitude change together: no tilt test.
-    Answer({Click{1041}, SetText{104, "800"}});
+    Answer({Click{k480x360Radio}, SetText{kAltitudeEdit, "800"}});
     running.Command(ID_OPERATION_FLYBYPREVIEW);
     EXPECT_EQ(BoxTexts().size(), 1u);
 
     // At 45 the frame size alone passes.
-    Answer({SetText{111, "45"}, SetText{104, "700"}});
+    Answer({SetText{kTiltEdit, "45"}, SetText{kAltitudeEdit, "700"}});
     running.Command(ID_OPERATION_FLYBYPREVIEW);
-    Answer({Click{1042}});
+    Answer({Click{k640x480Radio}});
     running.Command(ID_OPERATION_FLYBYPREVIEW);
     EXPECT_EQ(BoxTexts().size(), 1u);
 }
@@ -223,7 +227,7 @@ protected:
     }
 
     void Preview(std::vector<platform::headless::DialogAction> actions) {
-        running.host.QueueDialog(DialogAnswer{"IDD_DIALOG6", std::move(actions), kFlybyDialogOk});
+        running.host.QueueDialog(DialogAnswer{flyby_dialog::kTemplateName, std::move(actions), kOkButton});
         running.Command(ID_OPERATION_FLYBYPREVIEW);
     }
 
@@ -237,19 +241,19 @@ protected:
 };
 
 TEST_F(FlybyPreviewOverTerrain, UnchangedValuesShowTheLastPictureAgainWithTheNewLegend) {
-    Preview({SetText{104, "1000"}, SetText{113, "5"}, SetText{114, "2"}});
+    Preview({SetText{kAltitudeEdit, "1000"}, SetText{kFrameCountEdit, "5"}, SetText{kCurrentFrameEdit, "2"}});
     ASSERT_TRUE(running.host.Boxes().empty());
     ASSERT_TRUE(running.program->sceneMesh.has_value());
     MarkLeftImage();
 
     // The legend, the resolution, Height<->Illum and the frame size already shown force nothing.
-    Preview({SetText{102, "Over the hill"}, Click{1049}, Click{1004}});
+    Preview({SetText{kLegendEdit, "Over the hill"}, Click{kHighResolutionRadio}, Click{kIllumRadio}});
     EXPECT_TRUE(LeftImageMarked());
     EXPECT_EQ(running.program->projection.legend, "Over the hill");
     EXPECT_EQ(running.window->ClientSurface().Pixel(0, 0), kMark);  // presented again
 
     // Another frame of the same path is a new camera: rebuilt.
-    Preview({SetText{114, "3"}});
+    Preview({SetText{kCurrentFrameEdit, "3"}});
     EXPECT_FALSE(LeftImageMarked());
     MarkLeftImage();
     Preview({});
@@ -265,7 +269,8 @@ TEST_F(FlybyPreviewOverTerrain, UnchangedValuesShowTheLastPictureAgainWithTheNew
 class FlybyDialog : public ::testing::Test {
 protected:
     void Open() {
-        dialog.emplace(*FindDialogTemplate("IDD_DIALOG6"), FlybyDialogProcedure(projection, flyby, {}));
+        dialog.emplace(*FindDialogTemplate(flyby_dialog::kTemplateName),
+                       FlybyDialogProcedure(projection, flyby, {}));
         dialog->Send({platform::WM_INITDIALOG, 0, 0});
     }
     void Press(int id) { dialog->UserClicks(id); }
@@ -282,36 +287,39 @@ TEST_F(FlybyDialog, OpensWithTheValuesAndOneRadioPerGroup) {
     projection.projectionSize = kSize640x480;
     flyby = {1234, 40, 7, kLowResolution, true};
     Open();
-    EXPECT_EQ(dialog->ItemText(102), "Ridge");
-    EXPECT_EQ(dialog->ItemText(104), "1234");
-    EXPECT_EQ(dialog->ItemText(113), "40");
-    EXPECT_EQ(dialog->ItemText(114), "7");
-    EXPECT_EQ(dialog->ItemText(111), "26");
-    EXPECT_EQ(dialog->ItemText(109), "60");
-    for (const int id : {1011, 1016, 1042, 1048}) EXPECT_TRUE(dialog->IsChecked(id)) << id;
-    for (const int id : {1003, 1004, 1010, 1015, 1041, 1049}) EXPECT_FALSE(dialog->IsChecked(id)) << id;
+    EXPECT_EQ(dialog->ItemText(kLegendEdit), "Ridge");
+    EXPECT_EQ(dialog->ItemText(kAltitudeEdit), "1234");
+    EXPECT_EQ(dialog->ItemText(kFrameCountEdit), "40");
+    EXPECT_EQ(dialog->ItemText(kCurrentFrameEdit), "7");
+    EXPECT_EQ(dialog->ItemText(kTiltEdit), "26");
+    EXPECT_EQ(dialog->ItemText(kElevationEdit), "60");
+    for (const int id : {kBlueRedRadio, kIslandAndOceanRadio, k640x480Radio, kLowResolutionRadio})
+        EXPECT_TRUE(dialog->IsChecked(id)) << id;
+    for (const int id : {kHeightRadio, kIllumRadio, kRedBlueRadio, kMountainAndPlainRadio, k480x360Radio,
+                         kHighResolutionRadio})
+        EXPECT_FALSE(dialog->IsChecked(id)) << id;
 }
 
 TEST_F(FlybyDialog, TheSceneOnlyFrameSizeChecksNeitherSizeButton) {
     projection.projectionSize = kSize800x600;
     Open();
-    EXPECT_FALSE(dialog->IsChecked(1041));
-    EXPECT_FALSE(dialog->IsChecked(1042));
+    EXPECT_FALSE(dialog->IsChecked(k480x360Radio));
+    EXPECT_FALSE(dialog->IsChecked(k640x480Radio));
 }
 
 TEST_F(FlybyDialog, OkStoresTheConversionsTheRadiosAndTheFlybyProjection) {
     Open();
-    dialog->UserSetsText(104, "  -12x");
-    dialog->UserSetsText(106, "150000");  // five characters count
-    dialog->UserSetsText(108, "+90");
-    dialog->UserSetsText(109, "abc");
-    dialog->UserSetsText(113, "-3");  // a minus sign reads as 0
-    dialog->UserSetsText(114, " 12 ");
-    dialog->UserSetsText(111, "3x");
-    Press(1010);
-    Press(1042);
-    Press(1048);
-    Press(kFlybyDialogOk);
+    dialog->UserSetsText(kAltitudeEdit, "  -12x");
+    dialog->UserSetsText(kVertMagEdit, "150000");  // five characters count
+    dialog->UserSetsText(kAzimuthEdit, "+90");
+    dialog->UserSetsText(kElevationEdit, "abc");
+    dialog->UserSetsText(kFrameCountEdit, "-3");  // a minus sign reads as 0
+    dialog->UserSetsText(kCurrentFrameEdit, " 12 ");
+    dialog->UserSetsText(kTiltEdit, "3x");
+    Press(kRedBlueRadio);
+    Press(k640x480Radio);
+    Press(kLowResolutionRadio);
+    Press(kOkButton);
     EXPECT_EQ(dialog->Result(), 1);
     EXPECT_EQ(flyby.altitude, -12);
     EXPECT_EQ(projection.vertMagPercent, 15000);
@@ -330,10 +338,10 @@ TEST_F(FlybyDialog, OkStoresTheConversionsTheRadiosAndTheFlybyProjection) {
 TEST_F(FlybyDialog, CancelStoresNothing) {
     const ProjectionParameters before = projection;
     Open();
-    dialog->UserSetsText(104, "99");
-    Press(1011);
-    Press(1049);
-    Press(kFlybyDialogCancel);
+    dialog->UserSetsText(kAltitudeEdit, "99");
+    Press(kBlueRedRadio);
+    Press(kHighResolutionRadio);
+    Press(kCancelButton);
     EXPECT_EQ(dialog->Result(), 0);
     EXPECT_EQ(flyby.altitude, 0);
     EXPECT_EQ(projection.colourScale, before.colourScale);

@@ -15,6 +15,7 @@
 #include "platform/dialog.h"
 #include "program_fixture.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 #include "temp_folder.h"
 #include "terrain/chart_scene.h"
@@ -29,13 +30,14 @@ using platform::headless::MoveTo;
 using platform::headless::SetText;
 using testing::RunningProgram;
 
-constexpr int kSouth = 1046;
-constexpr int kNorth = 1005;
-constexpr int kWest = 1047;
-constexpr int kEast = 1007;
-constexpr int kRows = 1022;
-constexpr int kLatitudeBar = 1039;
-constexpr int kLongitudeBar = 1040;
+using chart_file_dialog::kRowsEdit;
+using chart_file_dialog::kSouthEdit;
+using chart_file_dialog::kVerticalFeetRadio;
+using chart_file_dialog::kWestEdit;
+using chart_scene_dialog::kLatitudeBar;
+using chart_scene_dialog::kLatitudeEdit;
+using chart_scene_dialog::kLongitudeBar;
+using chart_scene_dialog::kLongitudeEdit;
 
 // Big-endian samples, row after row.
 std::string BigEndian(const std::vector<std::int16_t>& samples) {
@@ -50,11 +52,11 @@ std::string BigEndian(const std::vector<std::int16_t>& samples) {
 
 DialogAnswer Parameters(std::vector<platform::headless::DialogAction> actions = {},
                         int button = platform::IDOK) {
-    return {"IDD_DIALOG7", std::move(actions), button};
+    return {chart_file_dialog::kTemplateName, std::move(actions), button};
 }
 
 DialogAnswer Scene(std::vector<platform::headless::DialogAction> actions = {}, int button = platform::IDOK) {
-    return {"IDD_DIALOG4", std::move(actions), button};
+    return {chart_scene_dialog::kTemplateName, std::move(actions), button};
 }
 
 // 3 rows x 4 columns at the equator, one degree apart: the correction changes nothing there.
@@ -127,9 +129,9 @@ TEST_F(ChartLoad, ASmallChartAtTheEquatorLoadsWhole) {
 TEST_F(ChartLoad, TheMatrixDialogAfterAChartShowsTheChartsValues) {
     RunningProgram running;
     const std::string chart = WriteChart("equator", BigEndian(kEquatorChart), kEquatorHeader);
-    Open(running, chart, {Parameters({Click{1028}}), Scene()});
+    Open(running, chart, {Parameters({Click{kVerticalFeetRadio}}), Scene()});
     const std::string raw = folder_.Write("next.raw", std::string(8, '\0'));
-    Open(running, raw, {{"IDD_DIALOG1", {}, platform::IDCANCEL}});
+    Open(running, raw, {{matrix_format_dialog::kTemplateName, {}, platform::IDCANCEL}});
     const auto lines = Lines(running, "dialog IDD_DIALOG1 ");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("1030=\"-9999\""), std::string::npos) << lines[0];
@@ -142,8 +144,10 @@ TEST_F(ChartLoad, ChecksRunInOrderAndShowTheDialogAgain) {
     const std::string path = WriteChart("checks", BigEndian(kEquatorChart), kEquatorHeader);
 
     Open(running, path,
-         {Parameters({SetText{kWest, "5"}}), Parameters({SetText{kWest, "-2"}, SetText{kSouth, "95"}}),
-          Parameters({SetText{kSouth, "-1"}, SetText{kRows, "4"}}), Parameters({}, platform::IDCANCEL)});
+         {Parameters({SetText{kWestEdit, "5"}}),
+          Parameters({SetText{kWestEdit, "-2"}, SetText{kSouthEdit, "95"}}),
+          Parameters({SetText{kSouthEdit, "-1"}, SetText{kRowsEdit, "4"}}),
+          Parameters({}, platform::IDCANCEL)});
 
     EXPECT_EQ(BoxTexts(running), (std::vector<std::string>{"Longitude Out of Range", "Latitude Out of Range",
                                                            "Improper Rows or Columns"}));
@@ -222,7 +226,7 @@ TEST(ChartFileDialog, NamesTheByteOrderBelowTheControls) {
     ChartDescription chart;
     chart.byteOrder = kLittleEndian;
     const platform::DialogTemplate shown = ChartFileDialogFor(chart);
-    const platform::DialogTemplate& stored = *FindDialogTemplate("IDD_DIALOG7");
+    const platform::DialogTemplate& stored = *FindDialogTemplate(chart_file_dialog::kTemplateName);
     ASSERT_EQ(shown.controls.size(), stored.controls.size() + 2);
     // Nothing of the stored template moves or changes its id.
     for (std::size_t i = 0; i < stored.controls.size(); ++i) {
@@ -252,14 +256,16 @@ TEST(ChartSceneDialog, EveryBarRequestMovesTheEditAlong) {
     };
     for (const Request& request : requests) {
         ScenePoint point;
-        platform::Dialog dialog(*FindDialogTemplate("IDD_DIALOG4"), ChartSceneDialogProcedure(chart, point));
+        platform::Dialog dialog(*FindDialogTemplate(chart_scene_dialog::kTemplateName),
+                                ChartSceneDialogProcedure(chart, point));
         dialog.Send({platform::WM_INITDIALOG, 0, 0});
-        EXPECT_EQ(dialog.ItemText(1009), SceneCoordinateText(45.0f));
+        EXPECT_EQ(dialog.ItemText(kLatitudeEdit), SceneCoordinateText(45.0f));
         dialog.UserScrolls(kLatitudeBar, request.code);
         EXPECT_EQ(dialog.Position(kLatitudeBar), request.expected) << request.code;
-        EXPECT_EQ(dialog.ItemText(1009), SceneCoordinateText(SceneLatitude(chart, request.expected)));
+        EXPECT_EQ(dialog.ItemText(kLatitudeEdit),
+                  SceneCoordinateText(SceneLatitude(chart, request.expected)));
         dialog.UserMovesTo(kLongitudeBar, 100);
-        EXPECT_EQ(dialog.ItemText(1038), SceneCoordinateText(10.0f));
+        EXPECT_EQ(dialog.ItemText(kLongitudeEdit), SceneCoordinateText(10.0f));
         dialog.UserClicks(platform::IDOK);
         EXPECT_EQ(dialog.Result(), 1);
         EXPECT_FLOAT_EQ(point.latitude, SceneLatitude(chart, request.expected));
@@ -271,17 +277,19 @@ TEST(ChartSceneDialog, TheCoordinatesCannotBeTyped) {
     ChartDescription chart;
     chart.northEdge = 10.0f;
     ScenePoint point;
-    platform::Dialog dialog(*FindDialogTemplate("IDD_DIALOG4"), ChartSceneDialogProcedure(chart, point));
+    platform::Dialog dialog(*FindDialogTemplate(chart_scene_dialog::kTemplateName),
+                            ChartSceneDialogProcedure(chart, point));
     dialog.Send({platform::WM_INITDIALOG, 0, 0});
-    dialog.UserSetsText(1009, "80");
-    EXPECT_EQ(dialog.ItemText(1009), SceneCoordinateText(5.0f));
-    EXPECT_TRUE(dialog.Template().Control(1038)->readOnly);
+    dialog.UserSetsText(kLatitudeEdit, "80");
+    EXPECT_EQ(dialog.ItemText(kLatitudeEdit), SceneCoordinateText(5.0f));
+    EXPECT_TRUE(dialog.Template().Control(kLongitudeEdit)->readOnly);
 }
 
 TEST(ChartSceneDialog, PagesStopAtTheEndsOfTheBar) {
     ChartDescription chart;
     ScenePoint point;
-    platform::Dialog dialog(*FindDialogTemplate("IDD_DIALOG4"), ChartSceneDialogProcedure(chart, point));
+    platform::Dialog dialog(*FindDialogTemplate(chart_scene_dialog::kTemplateName),
+                            ChartSceneDialogProcedure(chart, point));
     dialog.Send({platform::WM_INITDIALOG, 0, 0});
     for (int i = 0; i < 8; ++i) dialog.UserScrolls(kLatitudeBar, platform::SB_PAGEDOWN);
     EXPECT_EQ(dialog.Position(kLatitudeBar), 100);

@@ -17,6 +17,7 @@
 #include "platform/memory.h"
 #include "program_fixture.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "temp_folder.h"
 #include "terrain/matrix_store.h"
 
@@ -29,11 +30,7 @@ using platform::headless::DialogAnswer;
 using platform::headless::SetText;
 using testing::RunningProgram;
 
-constexpr int kColumns = 1021;
-constexpr int kRows = 1022;
-constexpr int kSpacing = 1023;
-constexpr int kOffset = 1029;
-constexpr int kMissing = 1030;
+using namespace matrix_format_dialog;
 
 template <class Element>
 std::vector<std::byte> LittleEndian(const std::vector<Element>& values) {
@@ -43,7 +40,7 @@ std::vector<std::byte> LittleEndian(const std::vector<Element>& values) {
 }
 
 DialogAnswer Describe(std::vector<DialogAction> actions, int button = platform::IDOK) {
-    return {"IDD_DIALOG1", std::move(actions), button};
+    return {matrix_format_dialog::kTemplateName, std::move(actions), button};
 }
 
 // The north-first heights of the loaded terrain, as the map reads them.
@@ -100,8 +97,8 @@ TEST_F(MatrixLoad, FulfilsTheReaderContract) {
     const std::string path = Write("small.raw", LittleEndian(kSmall));
 
     Open(running, path,
-         {Describe({SetText{kRows, "2"}, SetText{kColumns, "3"}, SetText{kMissing, "9999"},
-                    SetText{kSpacing, "30"}, Click{1028}})});
+         {Describe({SetText{kRowsEdit, "2"}, SetText{kColumnsEdit, "3"}, SetText{kMissingValueEdit, "9999"},
+                    SetText{kSpacingEdit, "30"}, Click{kVerticalFeetRadio}})});
 
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{});
     EXPECT_EQ(program.grid.sourceKind, SourceKind::DataMatrix);
@@ -143,9 +140,10 @@ TEST_F(MatrixLoad, FloatBigEndianBehindAHeaderMirroredInFeet) {
     const std::string path = Write("floats", file);
 
     Open(running, path,
-         {Describe({Click{1020}, Click{1032}, SetText{kOffset, "16"}, SetText{kRows, "2"},
-                    SetText{kColumns, "2"}, Click{1034}, Click{1036}, SetText{kSpacing, "10"}, Click{1025},
-                    SetText{kMissing, "-9999"}})});
+         {Describe({Click{kFloat32Radio}, Click{kBigEndianRadio}, SetText{kOffsetEdit, "16"},
+                    SetText{kRowsEdit, "2"}, SetText{kColumnsEdit, "2"}, Click{kEastToWestRadio},
+                    Click{kSouthToNorthRadio}, SetText{kSpacingEdit, "10"}, Click{kHorizontalFeetRadio},
+                    SetText{kMissingValueEdit, "-9999"}})});
 
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{});
     // File rows 1.5 2.5 / 40.75 -3.0, the first row in the south and each row from the east.
@@ -160,7 +158,8 @@ TEST_F(MatrixLoad, EveryLoadStartsFromTheLastValues) {
     RunningProgram running;
     const std::string path = Write("small.raw", LittleEndian(kSmall));
     Open(running, path,
-         {Describe({SetText{kRows, "2"}, SetText{kColumns, "3"}, SetText{kSpacing, "30"}, Click{1032}})});
+         {Describe({SetText{kRowsEdit, "2"}, SetText{kColumnsEdit, "3"}, SetText{kSpacingEdit, "30"},
+                    Click{kBigEndianRadio}})});
     Open(running, path, {Describe({}, platform::IDCANCEL)});
     const auto lines = DialogLines(running);
     ASSERT_EQ(lines.size(), 2u);
@@ -174,10 +173,11 @@ TEST_F(MatrixLoad, ChecksRunInOrderAndShowTheDialogAgain) {
     RunningProgram running;
     const std::string path = Write("four hundred bytes", std::vector<std::byte>(400));
     Open(running, path,
-         {Describe({SetText{kRows, "0"}, SetText{kColumns, "20"}, SetText{kSpacing, "0"}, Click{1011},
-                    SetText{kMissing, "-1"}}),
-          Describe({SetText{kRows, "10"}}), Describe({SetText{kSpacing, "30"}, SetText{kRows, "11"}}),
-          Describe({SetText{kRows, "10"}}), Describe({}, platform::IDCANCEL)});
+         {Describe({SetText{kRowsEdit, "0"}, SetText{kColumnsEdit, "20"}, SetText{kSpacingEdit, "0"},
+                    Click{kUInt16Radio}, SetText{kMissingValueEdit, "-1"}}),
+          Describe({SetText{kRowsEdit, "10"}}),
+          Describe({SetText{kSpacingEdit, "30"}, SetText{kRowsEdit, "11"}}),
+          Describe({SetText{kRowsEdit, "10"}}), Describe({}, platform::IDCANCEL)});
     EXPECT_EQ(BoxTexts(running),
               (std::vector<std::string>{"Incorrect Row & Column", "Incorrect Horizontal Units",
                                         "Incorrect Row & Column", "Missing Data Point Cannot Be Negative"}));
@@ -199,8 +199,8 @@ TEST_F(MatrixLoad, ExactlyTheFileSizeIsEnough) {
     RunningProgram running;
     const std::string path = Write("exact", std::vector<std::byte>(8 + 2 * 3 * 4));
     Open(running, path,
-         {Describe({Click{1017}, SetText{kOffset, "8"}, SetText{kRows, "2"}, SetText{kColumns, "3"},
-                    SetText{kSpacing, "1"}})});
+         {Describe({Click{kInt32Radio}, SetText{kOffsetEdit, "8"}, SetText{kRowsEdit, "2"},
+                    SetText{kColumnsEdit, "3"}, SetText{kSpacingEdit, "1"}})});
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{});
     EXPECT_TRUE(running.program->grid.matrixStore);
 }
@@ -209,10 +209,11 @@ TEST_F(MatrixLoad, CancelLeavesTheTerrainAsItWas) {
     RunningProgram running;
     Program& program = *running.program;
     const std::string path = Write("small.raw", LittleEndian(kSmall));
-    Open(running, path, {Describe({SetText{kRows, "2"}, SetText{kColumns, "3"}, SetText{kSpacing, "30"}})});
+    Open(running, path,
+         {Describe({SetText{kRowsEdit, "2"}, SetText{kColumnsEdit, "3"}, SetText{kSpacingEdit, "30"}})});
     ASSERT_TRUE(program.grid.matrixStore);
     program.projection.tiltDegrees = 40;
-    Open(running, path, {Describe({SetText{kRows, "1"}}, platform::IDCANCEL)});
+    Open(running, path, {Describe({SetText{kRowsEdit, "1"}}, platform::IDCANCEL)});
     EXPECT_TRUE(program.grid.matrixStore);
     EXPECT_EQ(program.grid.rows, 2);
     EXPECT_EQ(program.projection.tiltDegrees, 40);
@@ -235,8 +236,9 @@ TEST_F(MatrixLoad, FileThatCannotBeOpenedIsReportedBeforeTheDialog) {
 TEST_F(MatrixLoad, TwoMillionPointsLoadWithoutAsking) {
     RunningProgram running;
     const std::string path = Write("two million", std::vector<std::byte>(2'000'000 * 2));
-    Open(running, path,
-         {Describe({SetText{kRows, "1000"}, SetText{kColumns, "2000"}, SetText{kSpacing, "30"}})});
+    Open(
+        running, path,
+        {Describe({SetText{kRowsEdit, "1000"}, SetText{kColumnsEdit, "2000"}, SetText{kSpacingEdit, "30"}})});
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{});
     EXPECT_TRUE(running.program->grid.matrixStore);
 }
@@ -246,8 +248,9 @@ TEST_F(MatrixLoad, OneMorePointAsksFirst) {
     Program& program = *running.program;
     const std::string path = Write("two million and one", std::vector<std::byte>(2'000'001 * 2));
     running.host.QueueBoxAnswer(platform::IDCANCEL);
-    Open(running, path,
-         {Describe({SetText{kRows, "2000001"}, SetText{kColumns, "1"}, SetText{kSpacing, "30"}})});
+    Open(
+        running, path,
+        {Describe({SetText{kRowsEdit, "2000001"}, SetText{kColumnsEdit, "1"}, SetText{kSpacingEdit, "30"}})});
     ASSERT_EQ(running.host.Boxes().size(), 1u);
     const auto& question = running.host.Boxes().front();
     EXPECT_EQ(question.text, "Long Computation Required for Large Map");
@@ -262,8 +265,9 @@ TEST_F(MatrixLoad, LargeMapLoadsWhenThePersonAgrees) {
     RunningProgram running;
     const std::string path = Write("large", std::vector<std::byte>(1001 * 1999 * 2));
     running.host.QueueBoxAnswer(platform::IDOK);
-    Open(running, path,
-         {Describe({SetText{kRows, "1001"}, SetText{kColumns, "1999"}, SetText{kSpacing, "30"}})});
+    Open(
+        running, path,
+        {Describe({SetText{kRowsEdit, "1001"}, SetText{kColumnsEdit, "1999"}, SetText{kSpacingEdit, "30"}})});
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{"Long Computation Required for Large Map"});
     EXPECT_TRUE(running.program->grid.matrixStore);
 }
@@ -275,8 +279,8 @@ TEST_F(MatrixLoad, NeedsNoMoreThanTheMatrixAndItsStore) {
     constexpr std::size_t kMatrixBytes = 300 * 200 * 2;
     constexpr std::size_t kStoreBytes = (200 + 2) * 300 * 2;
     const std::string path = Write("matrix", std::vector<std::byte>(kMatrixBytes));
-    const std::vector<DialogAction> describe{SetText{kRows, "300"}, SetText{kColumns, "200"},
-                                             SetText{kSpacing, "1"}};
+    const std::vector<DialogAction> describe{SetText{kRowsEdit, "300"}, SetText{kColumnsEdit, "200"},
+                                             SetText{kSpacingEdit, "1"}};
     for (const std::size_t spare : {std::size_t{0}, std::size_t{1}}) {
         SCOPED_TRACE(spare);
         RunningProgram running;
@@ -293,8 +297,8 @@ TEST_F(MatrixLoad, NotEnoughMemoryLeavesNoTerrain) {
     RunningProgram running;
     Program& program = *running.program;
     const std::string path = Write("small.raw", LittleEndian(kSmall));
-    const std::vector<DialogAction> describe{SetText{kRows, "2"}, SetText{kColumns, "3"},
-                                             SetText{kSpacing, "30"}};
+    const std::vector<DialogAction> describe{SetText{kRowsEdit, "2"}, SetText{kColumnsEdit, "3"},
+                                             SetText{kSpacingEdit, "30"}};
     Open(running, path, {Describe(describe)});
     ASSERT_TRUE(program.grid.matrixStore);
     platform::memory::SetLimit(platform::memory::LiveBytes() - program.grid.matrixStore->BlockBytes() + 4);
@@ -317,7 +321,7 @@ TEST_F(MatrixLoad, SpacingWhoseDerivedNumbersOverflowIsRefused) {
         SCOPED_TRACE(spacing);
         RunningProgram running;
         Open(running, path,
-             {Describe({SetText{kRows, "2"}, SetText{kColumns, "3"}, SetText{kSpacing, spacing}}),
+             {Describe({SetText{kRowsEdit, "2"}, SetText{kColumnsEdit, "3"}, SetText{kSpacingEdit, spacing}}),
               Describe({}, platform::IDCANCEL)});
         EXPECT_EQ(BoxTexts(running), std::vector<std::string>{"Incorrect Horizontal Units"});
         EXPECT_EQ(DialogLines(running).size(), 2u);

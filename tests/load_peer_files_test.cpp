@@ -9,6 +9,7 @@
 
 #include "program_fixture.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace vorn {
 namespace {
@@ -36,9 +37,9 @@ std::vector<std::string> BoxTexts(const RunningProgram& running) {
     return texts;
 }
 
-const DialogAnswer kConfirm{"IDD_DIALOG7", {}, platform::IDOK};
-const DialogAnswer kCancelParameters{"IDD_DIALOG7", {}, platform::IDCANCEL};
-const DialogAnswer kMiddle{"IDD_DIALOG4", {}, platform::IDOK};
+const DialogAnswer kConfirm{chart_file_dialog::kTemplateName, {}, platform::IDOK};
+const DialogAnswer kCancelParameters{chart_file_dialog::kTemplateName, {}, platform::IDCANCEL};
+const DialogAnswer kMiddle{chart_scene_dialog::kTemplateName, {}, platform::IDOK};
 
 TEST(PeerFilesThroughOpen, W002N52OpensWithoutAMessage) {
     const std::string path = PeerFile("bil", "W002N52.bil");
@@ -57,8 +58,9 @@ TEST(PeerFilesThroughOpen, Int16RatOpensOnceDegreesAreTyped) {
     SKIP_WITHOUT(path);
     RunningProgram running;
     const DialogAnswer degrees{
-        "IDD_DIALOG7",
-        {SetText{1047, "10"}, SetText{1007, "10.2"}, SetText{1046, "40"}, SetText{1005, "40.2"}},
+        chart_file_dialog::kTemplateName,
+        {SetText{chart_file_dialog::kWestEdit, "10"}, SetText{chart_file_dialog::kEastEdit, "10.2"},
+         SetText{chart_file_dialog::kSouthEdit, "40"}, SetText{chart_file_dialog::kNorthEdit, "40.2"}},
         platform::IDOK};
     Open(running, path, {kConfirm, degrees, kMiddle});
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{"Longitude Out of Range"});

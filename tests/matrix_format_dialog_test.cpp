@@ -11,19 +11,22 @@
 #include "app/dialogs/matrix_format_dialog.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 #include "terrain/matrix_format.h"
 
 namespace vorn {
 namespace {
 
+using namespace matrix_format_dialog;
 using platform::Dialog;
 
 // A dialog on the real template, opened over `format` as the program opens it.
 class OpenDialog {
 public:
     explicit OpenDialog(MatrixFormat& format, platform::Point position = {})
-        : dialog_(*FindDialogTemplate("IDD_DIALOG1"), MatrixFormatDialogProcedure(format, position)) {
+        : dialog_(*FindDialogTemplate(matrix_format_dialog::kTemplateName),
+                  MatrixFormatDialogProcedure(format, position)) {
         dialog_.Send({platform::WM_INITDIALOG, 0, 0});
     }
     Dialog* operator->() { return &dialog_; }
@@ -43,21 +46,17 @@ std::vector<int> CheckedRadios(const Dialog& dialog) {
     return checked;
 }
 
-constexpr int kColumns = 1021;
-constexpr int kRows = 1022;
-constexpr int kSpacing = 1023;
-constexpr int kOffset = 1029;
-constexpr int kMissing = 1030;
-
 TEST(MatrixDialogOpening, ShowsTheDefaults) {
     MatrixFormat format;
     OpenDialog dialog(format);
-    EXPECT_EQ(CheckedRadios(*dialog), (std::vector<int>{1010, 1031, 1033, 1035, 1024, 1027}));
-    EXPECT_EQ(dialog->ItemText(kRows), "0");
-    EXPECT_EQ(dialog->ItemText(kColumns), "0");
-    EXPECT_EQ(dialog->ItemText(kOffset), "0");
-    EXPECT_EQ(dialog->ItemText(kMissing), "0");
-    EXPECT_EQ(dialog->ItemText(kSpacing), "0");
+    EXPECT_EQ(CheckedRadios(*dialog),
+              (std::vector<int>{kInt16Radio, kLittleEndianRadio, kWestToEastRadio, kNorthToSouthRadio,
+                                kHorizontalMetresRadio, kVerticalMetresRadio}));
+    EXPECT_EQ(dialog->ItemText(kRowsEdit), "0");
+    EXPECT_EQ(dialog->ItemText(kColumnsEdit), "0");
+    EXPECT_EQ(dialog->ItemText(kOffsetEdit), "0");
+    EXPECT_EQ(dialog->ItemText(kMissingValueEdit), "0");
+    EXPECT_EQ(dialog->ItemText(kSpacingEdit), "0");
     EXPECT_FALSE(dialog->Ended());
 }
 
@@ -74,11 +73,13 @@ TEST(MatrixDialogOpening, ShowsTheLastValuesOneRadioPerGroup) {
     format.offset = -1;  // typed as 4294967295
     format.missingValue = -9999;
     OpenDialog dialog(format);
-    EXPECT_EQ(CheckedRadios(*dialog), (std::vector<int>{1020, 1032, 1034, 1036, 1025, 1028}));
-    EXPECT_EQ(dialog->ItemText(kRows), "1201");
-    EXPECT_EQ(dialog->ItemText(kColumns), "1200");
-    EXPECT_EQ(dialog->ItemText(kOffset), "4294967295");
-    EXPECT_EQ(dialog->ItemText(kMissing), "-9999");
+    EXPECT_EQ(CheckedRadios(*dialog),
+              (std::vector<int>{kFloat32Radio, kBigEndianRadio, kEastToWestRadio, kSouthToNorthRadio,
+                                kHorizontalFeetRadio, kVerticalFeetRadio}));
+    EXPECT_EQ(dialog->ItemText(kRowsEdit), "1201");
+    EXPECT_EQ(dialog->ItemText(kColumnsEdit), "1200");
+    EXPECT_EQ(dialog->ItemText(kOffsetEdit), "4294967295");
+    EXPECT_EQ(dialog->ItemText(kMissingValueEdit), "-9999");
 }
 
 TEST(MatrixDialogOpening, StandsWhereItIsPlaced) {
@@ -98,7 +99,7 @@ TEST(MatrixDialogSpacing, ShownWithFourSignificantDigits) {
         MatrixFormat format;
         format.gridSpacing = spacing;
         OpenDialog dialog(format);
-        EXPECT_EQ(dialog->ItemText(kSpacing), text);
+        EXPECT_EQ(dialog->ItemText(kSpacingEdit), text);
     }
 }
 
@@ -121,7 +122,7 @@ TEST(MatrixDialogSpacing, OpeningAndConfirmingKeepsTheValue) {
     MatrixFormat format;
     format.gridSpacing = 12345.0f;
     OpenDialog dialog(format);
-    EXPECT_EQ(dialog->ItemText(kSpacing), "1.234e+04");
+    EXPECT_EQ(dialog->ItemText(kSpacingEdit), "1.234e+04");
     dialog->UserClicks(platform::IDOK);
     EXPECT_EQ(format.gridSpacing, 12345.0f);
 }
@@ -129,11 +130,11 @@ TEST(MatrixDialogSpacing, OpeningAndConfirmingKeepsTheValue) {
 TEST(MatrixDialogTyping, EveryChangeIsReadAtOnce) {
     MatrixFormat format;
     OpenDialog dialog(format);
-    dialog->UserSetsText(kRows, "25");
-    dialog->UserSetsText(kColumns, "40");
-    dialog->UserSetsText(kOffset, "128");
-    dialog->UserSetsText(kMissing, "-32767");
-    dialog->UserSetsText(kSpacing, "1000.5");
+    dialog->UserSetsText(kRowsEdit, "25");
+    dialog->UserSetsText(kColumnsEdit, "40");
+    dialog->UserSetsText(kOffsetEdit, "128");
+    dialog->UserSetsText(kMissingValueEdit, "-32767");
+    dialog->UserSetsText(kSpacingEdit, "1000.5");
     dialog->UserClicks(platform::IDOK);
     EXPECT_TRUE(dialog->Ended());
     EXPECT_EQ(dialog->Result(), 1);
@@ -151,19 +152,19 @@ TEST(MatrixDialogTyping, WholeNumbersAsTheEditsGiveThem) {
         std::int32_t expected;
     };
     const std::vector<Case> cases{
-        {kRows, " 42 ", 42},
-        {kRows, "12abc", 0},
-        {kRows, "-5", 0},
-        {kRows, "+5", 0},
-        {kRows, "", 0},
-        {kOffset, "4294967295", -1},
-        {kOffset, "4294967296", 0},
-        {kMissing, "-5", -5},
-        {kMissing, "2147483647", 2147483647},
-        {kMissing, "2147483648", 0},
-        {kMissing, "-2147483648", std::numeric_limits<std::int32_t>::min()},
-        {kMissing, "-", 0},
-        {kMissing, "--5", 0},
+        {kRowsEdit, " 42 ", 42},
+        {kRowsEdit, "12abc", 0},
+        {kRowsEdit, "-5", 0},
+        {kRowsEdit, "+5", 0},
+        {kRowsEdit, "", 0},
+        {kOffsetEdit, "4294967295", -1},
+        {kOffsetEdit, "4294967296", 0},
+        {kMissingValueEdit, "-5", -5},
+        {kMissingValueEdit, "2147483647", 2147483647},
+        {kMissingValueEdit, "2147483648", 0},
+        {kMissingValueEdit, "-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {kMissingValueEdit, "-", 0},
+        {kMissingValueEdit, "--5", 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
@@ -174,9 +175,9 @@ TEST(MatrixDialogTyping, WholeNumbersAsTheEditsGiveThem) {
         OpenDialog dialog(format);
         dialog->UserSetsText(test.id, test.text);
         dialog->UserClicks(platform::IDOK);
-        const std::int32_t value = test.id == kRows     ? format.rows
-                                   : test.id == kOffset ? format.offset
-                                                        : format.missingValue;
+        const std::int32_t value = test.id == kRowsEdit     ? format.rows
+                                   : test.id == kOffsetEdit ? format.offset
+                                                            : format.missingValue;
         EXPECT_EQ(value, test.expected);
     }
 }
@@ -184,10 +185,16 @@ TEST(MatrixDialogTyping, WholeNumbersAsTheEditsGiveThem) {
 TEST(MatrixDialogTyping, RadioClickRecordsItsGroup) {
     MatrixFormat format;
     OpenDialog dialog(format);
-    for (const int id : {1017, 1032, 1034, 1036, 1025, 1028}) dialog->UserClicks(id);
-    EXPECT_EQ(CheckedRadios(*dialog), (std::vector<int>{1017, 1032, 1034, 1036, 1025, 1028}));
-    dialog->UserClicks(1019);
-    EXPECT_EQ(CheckedRadios(*dialog), (std::vector<int>{1019, 1032, 1034, 1036, 1025, 1028}));
+    for (const int id : {kInt32Radio, kBigEndianRadio, kEastToWestRadio, kSouthToNorthRadio,
+                         kHorizontalFeetRadio, kVerticalFeetRadio})
+        dialog->UserClicks(id);
+    EXPECT_EQ(CheckedRadios(*dialog),
+              (std::vector<int>{kInt32Radio, kBigEndianRadio, kEastToWestRadio, kSouthToNorthRadio,
+                                kHorizontalFeetRadio, kVerticalFeetRadio}));
+    dialog->UserClicks(kUInt32Radio);
+    EXPECT_EQ(CheckedRadios(*dialog),
+              (std::vector<int>{kUInt32Radio, kBigEndianRadio, kEastToWestRadio, kSouthToNorthRadio,
+                                kHorizontalFeetRadio, kVerticalFeetRadio}));
     dialog->UserClicks(platform::IDOK);
     EXPECT_EQ(format.elementType, kMatrixUInt32);
     EXPECT_EQ(format.byteOrder, kBigEndian);
@@ -202,23 +209,23 @@ TEST(MatrixDialogTyping, RadioClickRecordsItsGroup) {
 TEST(MatrixDialogHint, NamesTheFileAndTheSizesThatFillIt) {
     MatrixFormat format;
     format.offset = 8;
-    Dialog dialog(*FindDialogTemplate("IDD_DIALOG1"),
+    Dialog dialog(*FindDialogTemplate(matrix_format_dialog::kTemplateName),
                   MatrixFormatDialogProcedure(format, {}, DescribedFile{"heights.raw", 320008}));
     dialog.Send({platform::WM_INITDIALOG, 0, 0});
-    EXPECT_EQ(dialog.ItemText(kMatrixFileLine), "heights.raw, 320008 bytes");
-    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "400 x 400, 500 x 320 or 625 x 256 points of 2 bytes");
-    dialog.UserClicks(1017);
-    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "320 x 250, 400 x 200 or 500 x 160 points of 4 bytes");
-    dialog.UserSetsText(kOffset, "400000");
-    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "The offset lies past the end of the file");
-    dialog.UserSetsText(kOffset, "8");
-    dialog.UserClicks(1011);
-    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "400 x 400, 500 x 320 or 625 x 256 points of 2 bytes");
+    EXPECT_EQ(dialog.ItemText(kFileLine), "heights.raw, 320008 bytes");
+    EXPECT_EQ(dialog.ItemText(kSizeLine), "400 x 400, 500 x 320 or 625 x 256 points of 2 bytes");
+    dialog.UserClicks(kInt32Radio);
+    EXPECT_EQ(dialog.ItemText(kSizeLine), "320 x 250, 400 x 200 or 500 x 160 points of 4 bytes");
+    dialog.UserSetsText(kOffsetEdit, "400000");
+    EXPECT_EQ(dialog.ItemText(kSizeLine), "The offset lies past the end of the file");
+    dialog.UserSetsText(kOffsetEdit, "8");
+    dialog.UserClicks(kUInt16Radio);
+    EXPECT_EQ(dialog.ItemText(kSizeLine), "400 x 400, 500 x 320 or 625 x 256 points of 2 bytes");
     // Other fields leave the hint alone.
-    dialog.UserSetsText(kRows, "400");
-    dialog.UserClicks(1032);
-    EXPECT_EQ(dialog.ItemText(kMatrixSizeLine), "400 x 400, 500 x 320 or 625 x 256 points of 2 bytes");
-    EXPECT_EQ(dialog.ItemText(kMatrixFileLine), "heights.raw, 320008 bytes");
+    dialog.UserSetsText(kRowsEdit, "400");
+    dialog.UserClicks(kBigEndianRadio);
+    EXPECT_EQ(dialog.ItemText(kSizeLine), "400 x 400, 500 x 320 or 625 x 256 points of 2 bytes");
+    EXPECT_EQ(dialog.ItemText(kFileLine), "heights.raw, 320008 bytes");
     dialog.UserClicks(platform::IDOK);
     EXPECT_EQ(format.elementType, kMatrixUInt16);
     EXPECT_EQ(format.offset, 8);
@@ -228,16 +235,16 @@ TEST(MatrixDialogHint, NamesTheFileAndTheSizesThatFillIt) {
 TEST(MatrixDialogHint, StaysEmptyWithoutAFile) {
     MatrixFormat format;
     OpenDialog dialog(format);
-    EXPECT_EQ(dialog->ItemText(kMatrixFileLine), "");
-    EXPECT_EQ(dialog->ItemText(kMatrixSizeLine), "");
+    EXPECT_EQ(dialog->ItemText(kFileLine), "");
+    EXPECT_EQ(dialog->ItemText(kSizeLine), "");
 }
 
 TEST(MatrixDialogClosing, CancelChangesNothing) {
     MatrixFormat format;
     format.rows = 3;
     OpenDialog dialog(format);
-    dialog->UserSetsText(kRows, "99");
-    dialog->UserClicks(1020);
+    dialog->UserSetsText(kRowsEdit, "99");
+    dialog->UserClicks(kFloat32Radio);
     dialog->UserClicks(platform::IDCANCEL);
     EXPECT_TRUE(dialog->Ended());
     EXPECT_EQ(dialog->Result(), 0);

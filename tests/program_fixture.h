@@ -13,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 #include "tools/script_runner.h"
 
 namespace vorn::testing {
@@ -79,11 +80,12 @@ public:
     // 30-metre grid spacing.
     void OpenMatrix(const std::filesystem::path& path, int columns, int rows) {
         host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
-        host.QueueDialog({"IDD_DIALOG1",
-                          {platform::headless::SetText{1021, std::to_string(columns)},
-                           platform::headless::SetText{1022, std::to_string(rows)},
-                           platform::headless::SetText{1023, "30"}},
-                          platform::IDOK});
+        host.QueueDialog(
+            {matrix_format_dialog::kTemplateName,
+             {platform::headless::SetText{matrix_format_dialog::kColumnsEdit, std::to_string(columns)},
+              platform::headless::SetText{matrix_format_dialog::kRowsEdit, std::to_string(rows)},
+              platform::headless::SetText{matrix_format_dialog::kSpacingEdit, "30"}},
+             platform::IDOK});
         Command(ID_FILE_OPEN);
     }
 

@@ -7,6 +7,7 @@
 #include "map/scale_texts.h"
 #include "overhead_map_fixture.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace vorn {
 namespace {
@@ -17,7 +18,7 @@ using testing::ShowPatternedTerrain;
 
 platform::Dialog* ScaleWindow(RunningProgram& running) {
     for (const auto& dialog : running.window->ModelessDialogs()) {
-        if (dialog->Template().name == "IDD_DIALOG8") return dialog.get();
+        if (dialog->Template().name == scale_window::kTemplateName) return dialog.get();
     }
     return nullptr;
 }
@@ -30,7 +31,7 @@ std::string SceneWidthText(const Program& program) {
 int ScaleWindowCount(RunningProgram& running) {
     int count = 0;
     for (const auto& dialog : running.window->ModelessDialogs())
-        count += dialog->Template().name == "IDD_DIALOG8";
+        count += dialog->Template().name == scale_window::kTemplateName;
     return count;
 }
 

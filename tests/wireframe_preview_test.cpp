@@ -14,6 +14,7 @@
 #include "platform/palette.h"
 #include "program_fixture.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace vorn {
 namespace {
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 using platform::headless::Click;
 using platform::headless::DialogAction;
 using platform::headless::SetText;
-
-constexpr int kTiltEdit = 104;
-constexpr int kVertMagEdit = 106;
-constexpr int kElevationEdit = 109;
-constexpr int kSeaLevelEdit = 124;
-constexpr int kLegendEdit = 102;
+using namespace projection_dialog;
 
 int Count(const platform::Surface& surface, std::uint8_t slot) {
     int count = 0;
@@ -57,7 +53,7 @@ protected:
     Program& program() { return *running.program; }
 
     void Preview(std::vector<DialogAction> actions = {}, int button = platform::IDOK) {
-        running.host.QueueDialog({"IDD_DIALOG5", std::move(actions), button});
+        running.host.QueueDialog({projection_dialog::kTemplateName, std::move(actions), button});
         running.Command(ID_OPERATION_WIREFRAME);
     }
 
@@ -99,8 +95,9 @@ TEST_F(WireframePreview, TheDialogShowsTheValuesAndConfirmingDrawsTheWireframe) 
 }
 
 TEST_F(WireframePreview, TheClientAreaIsWhatTheFrameLeavesOfTheProjectionSize) {
-    for (const auto& [button, width, height] : {std::tuple{"1042", 640, 480}, std::tuple{"1045", 800, 600}}) {
-        Preview({Click{std::stoi(button)}});
+    for (const auto& [button, width, height] :
+         {std::tuple{k640x480Radio, 640, 480}, std::tuple{k800x600Radio, 800, 600}}) {
+        Preview({Click{button}});
         const platform::Rect& placement = running.window->Placement();
         EXPECT_EQ(placement.Width(), width);
         EXPECT_EQ(placement.Height(), height);
@@ -114,33 +111,33 @@ TEST_F(WireframePreview, TheClientAreaIsWhatTheFrameLeavesOfTheProjectionSize) {
 }
 
 TEST_F(WireframePreview, PresetsChangeOnlyTheEditUntilOk) {
-    Preview({Click{kBackground}}, platform::IDCANCEL);
+    Preview({Click{kBackgroundRadio}}, platform::IDCANCEL);
     EXPECT_EQ(program().projection.tiltDegrees, 26);
     EXPECT_EQ(program().projection.projection, kForeground);
     EXPECT_EQ(program().stage, ProgramStage::OverheadMap);
     EXPECT_FALSE(program().sceneMesh.has_value());
 
-    Preview({Click{kBackground}}, 116);  // the dialog's own Cancel button
+    Preview({Click{kBackgroundRadio}}, kCancelButton);  // the dialog's own Cancel button
     EXPECT_EQ(program().projection.tiltDegrees, 26);
 
-    Preview({Click{kBackground}, SetText{kTiltEdit, "30"}});
+    Preview({Click{kBackgroundRadio}, SetText{kTiltEdit, "30"}});
     EXPECT_EQ(program().projection.tiltDegrees, 30);
     EXPECT_EQ(program().projection.projection, kBackground);
 
-    Preview({Click{kForeground}});
+    Preview({Click{kForegroundRadio}});
     EXPECT_EQ(program().projection.tiltDegrees, 26);
-    Preview({Click{kBackground}});
+    Preview({Click{kBackgroundRadio}});
     EXPECT_EQ(program().projection.tiltDegrees, 16);
     EXPECT_EQ(program().sceneMesh->run.samplesPerSide, 128);
 }
 
 TEST_F(WireframePreview, OkReadsFiveCharactersAndAnUnsignedSeaLevel) {
-    Preview({SetText{kTiltEdit, " 12345"}, SetText{kVertMagEdit, "150xyz"}, SetText{108, "-90"},
+    Preview({SetText{kTiltEdit, " 12345"}, SetText{kVertMagEdit, "150xyz"}, SetText{kAzimuthEdit, "-90"},
              SetText{kSeaLevelEdit, "-5"}, SetText{kLegendEdit, std::string(100, 'L')}},
             platform::IDCANCEL);
     EXPECT_EQ(program().projection.tiltDegrees, 26);  // Cancel changed nothing
 
-    Preview({SetText{kTiltEdit, " 12345"}, SetText{kVertMagEdit, "150xyz"}, SetText{108, "-90"},
+    Preview({SetText{kTiltEdit, " 12345"}, SetText{kVertMagEdit, "150xyz"}, SetText{kAzimuthEdit, "-90"},
              SetText{kSeaLevelEdit, "-5"}, SetText{kLegendEdit, std::string(100, 'L')}});
     EXPECT_EQ(program().projection.tiltDegrees, 1234);
     EXPECT_EQ(program().projection.vertMagPercent, 150);
@@ -220,16 +217,16 @@ TEST_F(WireframePreview, UnchangedValuesPresentTheKeptImages) {
     EXPECT_EQ(running.window->ClientSurface().Pixel(0, 0), kMark);  // presented
     EXPECT_EQ(program().projection.legend, "new legend");
 
-    Preview({Click{kIllumScale}});
+    Preview({Click{kIllumRadio}});
     EXPECT_TRUE(LeftImageMarked());
 
-    Preview({Click{kRedBlueScale}});
+    Preview({Click{kRedBlueRadio}});
     EXPECT_FALSE(LeftImageMarked());
     EXPECT_EQ(program().viewMode, ViewMode::Anaglyph);
     EXPECT_EQ(program().frontFaceColour, 120);
 
     MarkLeftImage();
-    Preview({Click{kBlueRedScale}});
+    Preview({Click{kBlueRedRadio}});
     EXPECT_TRUE(LeftImageMarked());
 
     running.Resize(500, 400);
@@ -265,7 +262,7 @@ TEST_F(WireframePreview, NotEnoughMemoryKeepsTheImagesAndNoMesh) {
     Preview();
     MarkLeftImage();
     platform::memory::SetLimit(platform::memory::LiveBytes() - 1);
-    Preview({Click{kBackground}, SetText{kTiltEdit, "16"}});
+    Preview({Click{kBackgroundRadio}, SetText{kTiltEdit, "16"}});
     platform::memory::SetLimit(std::nullopt);
     EXPECT_EQ(running.LastBoxText(), "Not Enough Memory");
     EXPECT_EQ(running.host.Boxes().back().icon, platform::MessageBoxIcon::Exclamation);
@@ -292,7 +289,7 @@ TEST_F(WireframePreview, CentreDrawsTheLeftImageOnlyAnaglyphBoth) {
     EXPECT_GT(Count(leftImage, left), 1000);
     EXPECT_EQ(Count(rightImage, sky), rightImage.Width() * rightImage.Height());
 
-    Preview({Click{kRedBlueScale}});
+    Preview({Click{kRedBlueRadio}});
     EXPECT_GT(Count(leftImage, left), 1000);
     EXPECT_GT(Count(rightImage, right), 1000);
     EXPECT_EQ(Count(rightImage, left), 0);
@@ -314,7 +311,7 @@ TEST_F(WireframePreview, AFlybyRenderingBuildsTheMeshWithoutDrawing) {
 
 TEST(WireframeWithoutTerrain, EndsAtOnce) {
     testing::RunningProgram running;
-    running.host.QueueDialog({"IDD_DIALOG5", {}, platform::IDOK});
+    running.host.QueueDialog({projection_dialog::kTemplateName, {}, platform::IDOK});
     running.Command(ID_OPERATION_WIREFRAME);
     EXPECT_FALSE(running.program->sceneMesh.has_value());
     EXPECT_TRUE(running.host.Boxes().empty());

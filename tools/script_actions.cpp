@@ -15,6 +15,7 @@
 #include "platform/safe_write.h"
 #include "render/mesh_text.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace vorn {
 
@@ -423,7 +424,7 @@ void ScriptSession::SaveWindow(const ScriptLine& line) {
     if (scale) {
         const auto& dialogs = window_->ModelessDialogs();
         const auto shown = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& dialog) {
-            return dialog->Template().name == "IDD_DIALOG8";
+            return dialog->Template().name == scale_window::kTemplateName;
         });
         if (shown == dialogs.end()) {
             throw ScriptError("line " + std::to_string(line.number) + ": the Scale window is not shown");

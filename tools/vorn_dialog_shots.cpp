@@ -18,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/qt/dialog_view.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 
 namespace {
@@ -30,12 +31,14 @@ Dialog::Procedure ColourValues(std::string title) {
     return [title](Dialog& dialog, const Message& message) {
         if (message.id != platform::WM_INITDIALOG) return false;
         dialog.SetTitle(title);
-        for (const int slider : {1014, 1013, 1012, 1010}) {
+        using namespace vorn::peak_colour_dialog;
+        for (const int slider : {kRedSlider, kGreenSlider, kBlueSlider, kSnowSlider}) {
             dialog.SetRange(slider, 0, 255);
             dialog.SetPosition(slider, 128);
             dialog.SetTickFrequency(slider, 32);
         }
-        for (const int edit : {1004, 1006, 1008, 1011}) dialog.SetItemText(edit, "128");
+        for (const int edit : {kRedNumber, kGreenNumber, kBlueNumber, kSnowNumber})
+            dialog.SetItemText(edit, "128");
         return true;
     };
 }
@@ -54,13 +57,13 @@ std::vector<Sample> Samples() {
     projection.legend = "Matterhorn from the north-east";
     const auto named = [](const char* name) { return *vorn::FindDialogTemplate(name); };
     return {
-        {named("IDD_DIALOG1"),
+        {named(vorn::matrix_format_dialog::kTemplateName),
          vorn::MatrixFormatDialogProcedure(format, {}, vorn::DescribedFile{"alps_1201x1201.raw", 2884802})},
-        {named("IDD_DIALOG2"), ColourValues("Choose Valley Color")},
-        {named("IDD_DIALOG3"), ColourValues("Choose Peak Color")},
-        {named("IDD_DIALOG4"), vorn::ChartSceneDialogProcedure(chart, point)},
-        {named("IDD_DIALOG5"), vorn::ProjectionDialogProcedure(projection, {})},
-        {named("IDD_DIALOG6"), vorn::FlybyDialogProcedure(projection, flyby, {})},
+        {named(vorn::colour_dialog::kTemplateName), ColourValues("Choose Valley Color")},
+        {named(vorn::peak_colour_dialog::kTemplateName), ColourValues("Choose Peak Color")},
+        {named(vorn::chart_scene_dialog::kTemplateName), vorn::ChartSceneDialogProcedure(chart, point)},
+        {named(vorn::projection_dialog::kTemplateName), vorn::ProjectionDialogProcedure(projection, {})},
+        {named(vorn::flyby_dialog::kTemplateName), vorn::FlybyDialogProcedure(projection, flyby, {})},
         {vorn::ChartFileDialogFor(chart), vorn::ChartFileDialogProcedure(chart, {})},
     };
 }

@@ -6,6 +6,7 @@
 #include "app/dialogs/matrix_format_dialog.h"
 #include "platform/message.h"
 #include "resources/control_builders.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 #include "terrain/chart_parameters.h"
 #include "terrain/chart_scene.h"
@@ -18,18 +19,14 @@ namespace {
 using platform::Dialog;
 using platform::Message;
 
-constexpr int kSouthEdit = 1046;
-constexpr int kNorthEdit = 1005;
-constexpr int kWestEdit = 1047;
-constexpr int kEastEdit = 1007;
-constexpr int kRowsEdit = 1022;
-constexpr int kColumnsEdit = 1021;
-constexpr int kMissingEdit = 1030;
+using namespace chart_file_dialog;
+using chart_scene_dialog::kLatitudeBar;
+using chart_scene_dialog::kLatitudeEdit;
+using chart_scene_dialog::kLongitudeBar;
+using chart_scene_dialog::kLongitudeEdit;
 
-constexpr int kLatitudeEdit = 1009;
-constexpr int kLongitudeEdit = 1038;
-constexpr int kLatitudeBar = 1039;
-constexpr int kLongitudeBar = 1040;
+// The units are stored as the id of the radio button that chooses them.
+static_assert(kVerticalMetresRadio == kVerticalMetres && kVerticalFeetRadio == kVerticalFeet);
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -73,8 +70,8 @@ private:
         dialog.SetItemText(kEastEdit, ChartEdgeText(chart_->eastEdge));
         dialog.SetItemText(kRowsEdit, std::to_string(static_cast<std::uint32_t>(chart_->rows)));
         dialog.SetItemText(kColumnsEdit, std::to_string(static_cast<std::uint32_t>(chart_->columns)));
-        dialog.SetItemText(kMissingEdit, std::to_string(chart_->missingValue));
-        dialog.CheckRadioButton(kVerticalMetres, kVerticalFeet, verticalUnits_);
+        dialog.SetItemText(kMissingValueEdit, std::to_string(chart_->missingValue));
+        dialog.CheckRadioButton(kVerticalMetresRadio, kVerticalFeetRadio, verticalUnits_);
         dialog.SetFocus(platform::IDOK);
     }
 
@@ -88,9 +85,9 @@ private:
             dialog.End(0);
             return true;
         }
-        if (id == kVerticalMetres || id == kVerticalFeet) {
+        if (id == kVerticalMetresRadio || id == kVerticalFeetRadio) {
             verticalUnits_ = id;
-            dialog.CheckRadioButton(kVerticalMetres, kVerticalFeet, id);
+            dialog.CheckRadioButton(kVerticalMetresRadio, kVerticalFeetRadio, id);
             return true;
         }
         return false;
@@ -102,7 +99,7 @@ private:
         chart_->northEdge = ChartEdgeFromText(dialog.ItemText(kNorthEdit));
         chart_->westEdge = ChartEdgeFromText(dialog.ItemText(kWestEdit));
         chart_->eastEdge = ChartEdgeFromText(dialog.ItemText(kEastEdit));
-        chart_->missingValue = WholeNumberFromText(dialog.ItemText(kMissingEdit), true);
+        chart_->missingValue = WholeNumberFromText(dialog.ItemText(kMissingValueEdit), true);
         chart_->rows = WholeNumberFromText(dialog.ItemText(kRowsEdit), false);
         chart_->columns = WholeNumberFromText(dialog.ItemText(kColumnsEdit), false);
     }
@@ -174,7 +171,7 @@ std::string_view ChartByteOrderText(std::int32_t byteOrder) {
 }
 
 platform::DialogTemplate ChartFileDialogFor(const ChartDescription& chart) {
-    platform::DialogTemplate source = *FindDialogTemplate("IDD_DIALOG7");
+    platform::DialogTemplate source = *FindDialogTemplate(chart_file_dialog::kTemplateName);
     // The free space left of OK, below the two group boxes.
     source.controls.push_back(controls::Label("Byte Order", controls::At(7, 104, 48, 8)));
     source.controls.push_back(
@@ -197,7 +194,7 @@ platform::Dialog::Procedure ChartSceneDialogProcedure(const ChartDescription& ch
 }
 
 bool ShowChartSceneDialog(Program& program, const ChartDescription& chart, ScenePoint& point) {
-    const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG4");
+    const platform::DialogTemplate& source = *FindDialogTemplate(chart_scene_dialog::kTemplateName);
     return program.window.DialogBox(source, ChartSceneDialogProcedure(chart, point)) == 1;
 }
 

@@ -7,12 +7,16 @@
 #include <utility>
 #include "app/dialogs/dialog_placement.h"
 
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 
 namespace vorn {
 
 namespace {
 
+using namespace colour_controls;
+using peak_colour_dialog::kSnowNumber;
+using peak_colour_dialog::kSnowSlider;
 using platform::Dialog;
 using platform::Message;
 using platform::Rgb;
@@ -163,7 +167,7 @@ private:
     // The patch shows the colour as the display can: the nearest colour of the realised palette.
     void PaintPreview(Dialog& dialog) {
         ShowPaletteChange(*program_);
-        dialog.FillItem(kColourPreview, program_->window.NearestSlot(colour_));
+        dialog.FillItem(kPreview, program_->window.NearestSlot(colour_));
     }
 
     Program* program_;
@@ -207,17 +211,17 @@ Dialog::Procedure PaletteEntryDialogProcedure(Program& program, int index, std::
 }
 
 int ShowBuiltColourDialog(Program& program, BuiltColour which) {
-    return RunColourDialog(program, "IDD_DIALOG2", BuiltColourDialogProcedure(program, which));
+    return RunColourDialog(program, colour_dialog::kTemplateName, BuiltColourDialogProcedure(program, which));
 }
 
 int ShowPeakColourDialog(Program& program) {
-    return RunColourDialog(program, "IDD_DIALOG3", PeakColourDialogProcedure(program));
+    return RunColourDialog(program, peak_colour_dialog::kTemplateName, PeakColourDialogProcedure(program));
 }
 
 int ShowPaletteEntryDialog(Program& program, int index, std::string title, Rgb& colour) {
     if (!program.palettes) return 0;
     Rgb result = colour;
-    const int answer = RunColourDialog(program, "IDD_DIALOG2",
+    const int answer = RunColourDialog(program, colour_dialog::kTemplateName,
                                        PaletteEntryDialogProcedure(program, index, std::move(title), result));
     colour = result;
     return answer;

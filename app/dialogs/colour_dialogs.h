@@ -8,17 +8,6 @@
 
 namespace vorn {
 
-// The controls of IDD_DIALOG2 and IDD_DIALOG3.
-inline constexpr int kRedSlider = 1014;
-inline constexpr int kGreenSlider = 1013;
-inline constexpr int kBlueSlider = 1012;
-inline constexpr int kSnowSlider = 1010;
-inline constexpr int kRedNumber = 1004;
-inline constexpr int kGreenNumber = 1006;
-inline constexpr int kBlueNumber = 1008;
-inline constexpr int kSnowNumber = 1011;
-inline constexpr int kColourPreview = 1009;
-
 // The colour a builder dialog edits: the valley colour feeds the height palette, the terrain colour the
 // illumination palette.
 enum class BuiltColour { Valley, Terrain };

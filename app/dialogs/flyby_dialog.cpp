@@ -5,24 +5,23 @@
 #include "app/dialogs/dialog_placement.h"
 #include "app/dialogs/edit_numbers.h"
 #include "platform/message.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 
 namespace vorn {
 
 namespace {
 
+using namespace flyby_dialog;
 using platform::Dialog;
 using platform::Message;
 
-constexpr int kLegendEdit = 102;
-constexpr int kAltitudeEdit = 104;
-constexpr int kVertMagEdit = 106;
-constexpr int kIllumAzimuthEdit = 108;
-constexpr int kIllumElevationEdit = 109;
-constexpr int kTiltEdit = 111;
-constexpr int kFrameCountEdit = 113;
-constexpr int kCurrentFrameEdit = 114;
-constexpr int kSeaLevelEdit = 124;
+// Each choice is stored as the id of the radio button that makes it.
+static_assert(kHeightRadio == kHeightScale && kIllumRadio == kIllumScale && kRedBlueRadio == kRedBlueScale &&
+              kBlueRedRadio == kBlueRedScale);
+static_assert(kMountainAndPlainRadio == kMountainAndPlain && kIslandAndOceanRadio == kIslandAndOcean);
+static_assert(k480x360Radio == kSize480x360 && k640x480Radio == kSize640x480);
+static_assert(kLowResolutionRadio == kLowResolution && kHighResolutionRadio == kHighResolution);
 
 // The edits read back only as far as they are wide.
 constexpr std::size_t kAltitudeCharacters = 7;
@@ -45,10 +44,10 @@ struct RadioGroup {
 };
 
 constexpr RadioGroup kRadioGroups[] = {
-    {kHeightScale, kBlueRedScale, &RadioChoices::colourScale},
-    {kMountainAndPlain, kIslandAndOcean, &RadioChoices::terrainView},
-    {kSize480x360, kSize640x480, &RadioChoices::frameSize},
-    {kLowResolution, kHighResolution, &RadioChoices::resolution},
+    {kHeightRadio, kBlueRedRadio, &RadioChoices::colourScale},
+    {kMountainAndPlainRadio, kIslandAndOceanRadio, &RadioChoices::terrainView},
+    {k480x360Radio, k640x480Radio, &RadioChoices::frameSize},
+    {kLowResolutionRadio, kHighResolutionRadio, &RadioChoices::resolution},
 };
 
 std::string DecimalText(std::int32_t value) {
@@ -87,8 +86,8 @@ private:
         dialog.SetItemText(kCurrentFrameEdit, UnsignedText(flyby_->currentFrame));
         dialog.SetItemText(kAltitudeEdit, DecimalText(flyby_->altitude));
         dialog.SetItemText(kVertMagEdit, DecimalText(projection_->vertMagPercent));
-        dialog.SetItemText(kIllumAzimuthEdit, DecimalText(projection_->illumAzimuthDegrees));
-        dialog.SetItemText(kIllumElevationEdit, DecimalText(projection_->illumElevationDegrees));
+        dialog.SetItemText(kAzimuthEdit, DecimalText(projection_->illumAzimuthDegrees));
+        dialog.SetItemText(kElevationEdit, DecimalText(projection_->illumElevationDegrees));
         working_ = {projection_->colourScale, projection_->terrainView, projection_->projectionSize,
                     flyby_->resolution};
         // A frame size of 800 x 600 has no button here: neither is checked.
@@ -101,12 +100,12 @@ private:
     }
 
     bool Command(Dialog& dialog, int id) {
-        if (id == kFlybyDialogOk || id == platform::IDOK) {
+        if (id == kOkButton || id == platform::IDOK) {
             Store(dialog);
             dialog.End(1);
             return true;
         }
-        if (id == kFlybyDialogCancel || id == platform::IDCANCEL) {
+        if (id == kCancelButton || id == platform::IDCANCEL) {
             dialog.End(0);
             return true;
         }
@@ -126,8 +125,8 @@ private:
         p.legend = dialog.ItemText(kLegendEdit).substr(0, kLegendCapacity);
         flyby_->altitude = LongEditValue(dialog.ItemText(kAltitudeEdit), kAltitudeCharacters);
         p.vertMagPercent = LongEditValue(dialog.ItemText(kVertMagEdit), kShortCharacters);
-        p.illumAzimuthDegrees = LongEditValue(dialog.ItemText(kIllumAzimuthEdit), kShortCharacters);
-        p.illumElevationDegrees = LongEditValue(dialog.ItemText(kIllumElevationEdit), kShortCharacters);
+        p.illumAzimuthDegrees = LongEditValue(dialog.ItemText(kAzimuthEdit), kShortCharacters);
+        p.illumElevationDegrees = LongEditValue(dialog.ItemText(kElevationEdit), kShortCharacters);
         p.illumAzimuthRadians = Radians(p.illumAzimuthDegrees);
         p.illumElevationRadians = Radians(p.illumElevationDegrees);
         p.colourScale = working_.colourScale;
@@ -163,7 +162,7 @@ bool ShowFlybyDialog(Program& program) {
         program.flyby.tiltInitialised = true;
         program.projection.tiltDegrees = FirstFlybyTilt(program.grid.sourceKind);
     }
-    const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG6");
+    const platform::DialogTemplate& source = *FindDialogTemplate(kTemplateName);
     const platform::Point position = DialogCentredOnScreen(source, program.mainWindow);
     return program.window.DialogBox(source,
                                     FlybyDialogProcedure(program.projection, program.flyby, position)) == 1;

@@ -12,9 +12,6 @@
 
 namespace vorn {
 
-inline constexpr int kFlybyDialogOk = 117;
-inline constexpr int kFlybyDialogCancel = 116;
-
 // The tilt the flyby dialog opens with: charts look flatter from the air.
 std::int32_t FirstFlybyTilt(SourceKind source);
 

@@ -9,6 +9,7 @@
 
 #include "base/decimal_prefix.h"
 #include "platform/message.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 #include "terrain/data_matrix.h"
 #include "terrain/matrix_size_hint.h"
@@ -17,10 +18,19 @@ namespace vorn {
 
 namespace {
 
+using namespace matrix_format_dialog;
 using platform::Dialog;
 using platform::Message;
 
-constexpr int kSpacingEdit = 1023;
+// Each choice is stored as the id of the radio button that makes it.
+static_assert(kInt16Radio == kMatrixInt16 && kUInt16Radio == kMatrixUInt16 && kInt32Radio == kMatrixInt32 &&
+              kUInt32Radio == kMatrixUInt32 && kFloat32Radio == kMatrixFloat32);
+static_assert(kLittleEndianRadio == kLittleEndian && kBigEndianRadio == kBigEndian);
+static_assert(kHorizontalMetresRadio == kHorizontalMetres && kHorizontalFeetRadio == kHorizontalFeet);
+static_assert(kVerticalMetresRadio == kVerticalMetres && kVerticalFeetRadio == kVerticalFeet);
+static_assert(kWestToEastRadio == kWestToEast && kEastToWestRadio == kEastToWest);
+static_assert(kNorthToSouthRadio == kNorthToSouth && kSouthToNorthRadio == kSouthToNorth);
+
 // A typed spacing counts only as far as the edit is wide.
 constexpr std::size_t kSpacingCharacters = 5;
 
@@ -32,12 +42,12 @@ struct RadioGroup {
 };
 
 constexpr RadioGroup kRadioGroups[] = {
-    {kMatrixInt16, kMatrixFloat32, &MatrixFormat::elementType},
-    {kLittleEndian, kBigEndian, &MatrixFormat::byteOrder},
-    {kHorizontalMetres, kHorizontalFeet, &MatrixFormat::horizontalUnits},
-    {kVerticalMetres, kVerticalFeet, &MatrixFormat::verticalUnits},
-    {kWestToEast, kEastToWest, &MatrixFormat::columnOrder},
-    {kNorthToSouth, kSouthToNorth, &MatrixFormat::rowOrder},
+    {kInt16Radio, kFloat32Radio, &MatrixFormat::elementType},
+    {kLittleEndianRadio, kBigEndianRadio, &MatrixFormat::byteOrder},
+    {kHorizontalMetresRadio, kHorizontalFeetRadio, &MatrixFormat::horizontalUnits},
+    {kVerticalMetresRadio, kVerticalFeetRadio, &MatrixFormat::verticalUnits},
+    {kWestToEastRadio, kEastToWestRadio, &MatrixFormat::columnOrder},
+    {kNorthToSouthRadio, kSouthToNorthRadio, &MatrixFormat::rowOrder},
 };
 
 enum class Sign { Unsigned, Signed };
@@ -50,10 +60,10 @@ struct IntegerEdit {
 };
 
 constexpr IntegerEdit kIntegerEdits[] = {
-    {1022, &MatrixFormat::rows, Sign::Unsigned},
-    {1021, &MatrixFormat::columns, Sign::Unsigned},
-    {1029, &MatrixFormat::offset, Sign::Unsigned},
-    {1030, &MatrixFormat::missingValue, Sign::Signed},
+    {kRowsEdit, &MatrixFormat::rows, Sign::Unsigned},
+    {kColumnsEdit, &MatrixFormat::columns, Sign::Unsigned},
+    {kOffsetEdit, &MatrixFormat::offset, Sign::Unsigned},
+    {kMissingValueEdit, &MatrixFormat::missingValue, Sign::Signed},
 };
 
 bool IsBlank(char c) {
@@ -117,7 +127,7 @@ private:
         }
         dialog.SetItemText(kSpacingEdit, SpacingText(working_.gridSpacing));
         filling_ = false;
-        if (file_) dialog.SetItemText(kMatrixFileLine, MatrixFileLine(file_->name, file_->size));
+        if (file_) dialog.SetItemText(kFileLine, MatrixFileLine(file_->name, file_->size));
         ShowSizeHint(dialog);
     }
 
@@ -125,7 +135,7 @@ private:
     void ShowSizeHint(Dialog& dialog) const {
         if (!file_) return;
         const std::int32_t elementSize = MatrixElementSize(working_.elementType);
-        dialog.SetItemText(kMatrixSizeLine, MatrixSizeHint(file_->size, MatrixOffset(working_), elementSize));
+        dialog.SetItemText(kSizeLine, MatrixSizeHint(file_->size, MatrixOffset(working_), elementSize));
     }
 
     bool Command(Dialog& dialog, int id) {
@@ -195,7 +205,7 @@ platform::Dialog::Procedure MatrixFormatDialogProcedure(MatrixFormat& format, pl
 }
 
 bool ShowMatrixFormatDialog(Program& program, std::uint64_t fileSize) {
-    const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG1");
+    const platform::DialogTemplate& source = *FindDialogTemplate(kTemplateName);
     const platform::Point position = DialogCentredOnScreen(source, program.mainWindow);
     const DescribedFile file{std::filesystem::path(program.openFile.path).filename().string(), fileSize};
     return program.window.DialogBox(source,

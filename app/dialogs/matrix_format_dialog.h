@@ -20,10 +20,6 @@ std::string SpacingText(float spacing);
 // A typed spacing: the first five characters, read as a decimal number; 0 when they hold none.
 float SpacingFromText(std::string_view text);
 
-// The two lines under the buttons: the file, and the sizes that fill it for the chosen type and offset.
-inline constexpr int kMatrixFileLine = 1050;
-inline constexpr int kMatrixSizeLine = 1051;
-
 // The file a description is for, as the hint lines tell it.
 struct DescribedFile {
     std::string name;

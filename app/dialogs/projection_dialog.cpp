@@ -5,24 +5,24 @@
 #include "app/dialogs/dialog_placement.h"
 #include "app/dialogs/edit_numbers.h"
 #include "platform/message.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 
 namespace vorn {
 
 namespace {
 
+using namespace projection_dialog;
 using platform::Dialog;
 using platform::Message;
 
-constexpr int kLegendEdit = 102;
-constexpr int kTiltEdit = 104;
-constexpr int kVertMagEdit = 106;
-constexpr int kAzimuthEdit = 108;
-constexpr int kElevationEdit = 109;
-constexpr int kVertShiftEdit = 122;
-constexpr int kSeaLevelEdit = 124;
-constexpr int kOkButton = 117;
-constexpr int kCancelButton = 116;
+// Each choice is stored as the id of the radio button that makes it.
+static_assert(kHeightRadio == kHeightScale && kIllumRadio == kIllumScale && kRedBlueRadio == kRedBlueScale &&
+              kBlueRedRadio == kBlueRedScale);
+static_assert(kForegroundRadio == kForeground && kBackgroundRadio == kBackground);
+static_assert(kMountainAndPlainRadio == kMountainAndPlain && kIslandAndOceanRadio == kIslandAndOcean);
+static_assert(k480x360Radio == kSize480x360 && k640x480Radio == kSize640x480 &&
+              k800x600Radio == kSize800x600);
 
 // The edits read back only as far as they are wide.
 constexpr std::size_t kEditCharacters = 5;
@@ -52,10 +52,10 @@ struct RadioGroup {
 };
 
 constexpr RadioGroup kRadioGroups[] = {
-    {kHeightScale, kBlueRedScale, &ProjectionParameters::colourScale},
-    {kForeground, kBackground, &ProjectionParameters::projection},
-    {kMountainAndPlain, kIslandAndOcean, &ProjectionParameters::terrainView},
-    {kSize480x360, kSize800x600, &ProjectionParameters::projectionSize},
+    {kHeightRadio, kBlueRedRadio, &ProjectionParameters::colourScale},
+    {kForegroundRadio, kBackgroundRadio, &ProjectionParameters::projection},
+    {kMountainAndPlainRadio, kIslandAndOceanRadio, &ProjectionParameters::terrainView},
+    {k480x360Radio, k800x600Radio, &ProjectionParameters::projectionSize},
 };
 
 class ProjectionEditor {
@@ -96,10 +96,10 @@ private:
             return true;
         }
         // The presets only change the edit; the stored tilt follows on OK.
-        if (id == kForeground || id == kBackground) {
+        if (id == kForegroundRadio || id == kBackgroundRadio) {
             working_.projection = id;
-            dialog.CheckRadioButton(kForeground, kBackground, id);
-            dialog.SetItemText(kTiltEdit, id == kForeground ? "26" : "16");
+            dialog.CheckRadioButton(kForegroundRadio, kBackgroundRadio, id);
+            dialog.SetItemText(kTiltEdit, id == kForegroundRadio ? "26" : "16");
             return true;
         }
         const platform::ControlTemplate* control = dialog.Template().Control(id);
@@ -139,7 +139,7 @@ platform::Dialog::Procedure ProjectionDialogProcedure(ProjectionParameters& para
 }
 
 bool ShowProjectionDialog(Program& program) {
-    const platform::DialogTemplate& source = *FindDialogTemplate("IDD_DIALOG5");
+    const platform::DialogTemplate& source = *FindDialogTemplate(kTemplateName);
     const platform::Point position = DialogCentredOnScreen(source, program.mainWindow);
     return program.window.DialogBox(source, ProjectionDialogProcedure(program.projection, position)) == 1;
 }

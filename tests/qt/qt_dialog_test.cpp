@@ -28,12 +28,14 @@
 #include "platform/message.h"
 #include "platform/qt/dialog_layout.h"
 #include "platform/qt/dialog_view.h"
+#include "resources/dialog_ids.h"
 #include "resources/resources.h"
 #include "terrain/matrix_format.h"
 
 namespace vorn {
 namespace {
 
+using namespace matrix_format_dialog;
 using platform::ControlKind;
 using platform::Dialog;
 using platform::qt::DialogView;
@@ -80,7 +82,7 @@ class MatrixDialogOnDesktop : public testing::Test {
 protected:
     ShownDialog& Open() {
         shown_ = std::make_unique<ShownDialog>(
-            *FindDialogTemplate("IDD_DIALOG1"),
+            *FindDialogTemplate(matrix_format_dialog::kTemplateName),
             MatrixFormatDialogProcedure(format_, {}, DescribedFile{"heights.raw", 320000}));
         return *shown_;
     }
@@ -98,7 +100,19 @@ TEST_F(MatrixDialogOnDesktop, TabVisitsEachGroupOnceInReadingOrder) {
     format_.byteOrder = kBigEndian;
     format_.rowOrder = kSouthToNorth;
     ShownDialog& shown = Open();
-    const std::vector<int> expected{1020, 1029, 1032, 1030, 1021, 1022, 1033, 1036, 1023, 1024, 1027, 1, 2};
+    const std::vector<int> expected{kFloat32Radio,
+                                    kOffsetEdit,
+                                    kBigEndianRadio,
+                                    kMissingValueEdit,
+                                    kColumnsEdit,
+                                    kRowsEdit,
+                                    kWestToEastRadio,
+                                    kSouthToNorthRadio,
+                                    kSpacingEdit,
+                                    kHorizontalMetresRadio,
+                                    kVerticalMetresRadio,
+                                    1,
+                                    2};
     std::vector<int> visited{shown.Focused()};
     for (std::size_t i = 1; i < expected.size(); ++i) {
         shown.Key(Qt::Key_Tab);
@@ -106,18 +120,18 @@ TEST_F(MatrixDialogOnDesktop, TabVisitsEachGroupOnceInReadingOrder) {
     }
     EXPECT_EQ(visited, expected);
     shown.Key(Qt::Key_Tab);
-    EXPECT_EQ(shown.Focused(), 1020) << "Tab goes round to the first stop";
+    EXPECT_EQ(shown.Focused(), kFloat32Radio) << "Tab goes round to the first stop";
     shown.Key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(shown.Focused(), 2);
 }
 
 TEST_F(MatrixDialogOnDesktop, ArrowKeysChooseWithinTheGroup) {
     ShownDialog& shown = Open();
-    ASSERT_EQ(shown.Focused(), 1010);
+    ASSERT_EQ(shown.Focused(), kInt16Radio);
     const std::vector<std::pair<int, int>> steps{
-        {Qt::Key_Down, 1011}, {Qt::Key_Right, 1017}, {Qt::Key_Down, 1019},
-        {Qt::Key_Down, 1020}, {Qt::Key_Down, 1010},  // round the end
-        {Qt::Key_Up, 1020},   {Qt::Key_Left, 1019},
+        {Qt::Key_Down, kUInt16Radio},  {Qt::Key_Right, kInt32Radio}, {Qt::Key_Down, kUInt32Radio},
+        {Qt::Key_Down, kFloat32Radio}, {Qt::Key_Down, kInt16Radio},  // round the end
+        {Qt::Key_Up, kFloat32Radio},   {Qt::Key_Left, kUInt32Radio},
     };
     for (const auto& [key, chosen] : steps) {
         shown.Key(key);
@@ -127,17 +141,17 @@ TEST_F(MatrixDialogOnDesktop, ArrowKeysChooseWithinTheGroup) {
     }
     // The group is still one stop, now at the button chosen last.
     shown.Key(Qt::Key_Tab);
-    EXPECT_EQ(shown.Focused(), 1029);
+    EXPECT_EQ(shown.Focused(), kOffsetEdit);
     shown.Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(shown.Focused(), 1019);
+    EXPECT_EQ(shown.Focused(), kUInt32Radio);
     // Arrows leave the other groups alone.
-    EXPECT_TRUE(shown.dialog().IsChecked(1031));
-    EXPECT_TRUE(shown.dialog().IsChecked(1024));
+    EXPECT_TRUE(shown.dialog().IsChecked(kLittleEndianRadio));
+    EXPECT_TRUE(shown.dialog().IsChecked(kHorizontalMetresRadio));
 }
 
 TEST_F(MatrixDialogOnDesktop, EnterPressesOkAndEscapeCancels) {
     ShownDialog& confirmed = Open();
-    auto* rows = static_cast<QLineEdit*>(confirmed.Control(1022));
+    auto* rows = static_cast<QLineEdit*>(confirmed.Control(kRowsEdit));
     rows->setFocus();
     rows->setText("400");
     emit rows->textEdited(rows->text());
@@ -147,7 +161,7 @@ TEST_F(MatrixDialogOnDesktop, EnterPressesOkAndEscapeCancels) {
     EXPECT_EQ(format_.rows, 400);
 
     ShownDialog& cancelled = Open();
-    auto* columns = static_cast<QLineEdit*>(cancelled.Control(1021));
+    auto* columns = static_cast<QLineEdit*>(cancelled.Control(kColumnsEdit));
     columns->setFocus();
     columns->setText("800");
     emit columns->textEdited(columns->text());
@@ -160,19 +174,19 @@ TEST_F(MatrixDialogOnDesktop, EnterPressesOkAndEscapeCancels) {
 TEST_F(MatrixDialogOnDesktop, HintNamesTheFileAndFollowsTheType) {
     ShownDialog& shown = Open();
     const auto text = [&](int id) { return static_cast<QLabel*>(shown.Control(id))->text().toStdString(); };
-    EXPECT_EQ(text(kMatrixFileLine), "heights.raw, 320000 bytes");
-    EXPECT_NE(text(kMatrixSizeLine).find("400 x 400"), std::string::npos) << text(kMatrixSizeLine);
-    static_cast<QAbstractButton*>(shown.Control(1017))->click();
-    EXPECT_NE(text(kMatrixSizeLine).find("400 x 200"), std::string::npos) << text(kMatrixSizeLine);
-    EXPECT_EQ(text(kMatrixSizeLine).find("400 x 400"), std::string::npos) << text(kMatrixSizeLine);
+    EXPECT_EQ(text(kFileLine), "heights.raw, 320000 bytes");
+    EXPECT_NE(text(kSizeLine).find("400 x 400"), std::string::npos) << text(kSizeLine);
+    static_cast<QAbstractButton*>(shown.Control(kInt32Radio))->click();
+    EXPECT_NE(text(kSizeLine).find("400 x 200"), std::string::npos) << text(kSizeLine);
+    EXPECT_EQ(text(kSizeLine).find("400 x 400"), std::string::npos) << text(kSizeLine);
 }
 
 TEST_F(MatrixDialogOnDesktop, ALongFileNameIsShortenedInTheMiddle) {
     const std::string name = std::string(200, 'a') + "-heights.raw";
     shown_ =
-        std::make_unique<ShownDialog>(*FindDialogTemplate("IDD_DIALOG1"),
+        std::make_unique<ShownDialog>(*FindDialogTemplate(matrix_format_dialog::kTemplateName),
                                       MatrixFormatDialogProcedure(format_, {}, DescribedFile{name, 320000}));
-    auto* line = static_cast<QLabel*>(shown_->Control(kMatrixFileLine));
+    auto* line = static_cast<QLabel*>(shown_->Control(kFileLine));
     EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->width());
     EXPECT_TRUE(line->text().startsWith("aaa")) << line->text().toStdString();
     EXPECT_TRUE(line->text().endsWith("320000 bytes")) << line->text().toStdString();
@@ -189,29 +203,32 @@ TEST(LabelledFields, EachLabelNamesTheFieldBesideIt) {
         }
         return named;
     };
-    EXPECT_EQ(fieldsOf(*FindDialogTemplate("IDD_DIALOG1")), (std::map<std::string, int>{{"Offset", 1029},
-                                                                                        {"(Bytes)", 1029},
-                                                                                        {"Assigned", 1030},
-                                                                                        {"Value", 1030},
-                                                                                        {"Columns", 1021},
-                                                                                        {"Rows", 1022}}));
-    // "N. Edge" stands right of 1046 and left of 1005, nearer to 1005.
-    const auto chart = fieldsOf(*FindDialogTemplate("IDD_DIALOG7"));
-    EXPECT_EQ(chart.at("S. Edge"), 1046);
-    EXPECT_EQ(chart.at("N. Edge"), 1005);
-    EXPECT_EQ(chart.at("Columns"), 1021);
+    EXPECT_EQ(fieldsOf(*FindDialogTemplate(matrix_format_dialog::kTemplateName)),
+              (std::map<std::string, int>{{"Offset", kOffsetEdit},
+                                          {"(Bytes)", kOffsetEdit},
+                                          {"Assigned", kMissingValueEdit},
+                                          {"Value", kMissingValueEdit},
+                                          {"Columns", kColumnsEdit},
+                                          {"Rows", kRowsEdit}}));
+    // "N. Edge" stands right of the south edge and left of the north edge, nearer to the north.
+    const auto chart = fieldsOf(*FindDialogTemplate(chart_file_dialog::kTemplateName));
+    EXPECT_EQ(chart.at("S. Edge"), chart_file_dialog::kSouthEdit);
+    EXPECT_EQ(chart.at("N. Edge"), chart_file_dialog::kNorthEdit);
+    EXPECT_EQ(chart.at("Columns"), chart_file_dialog::kColumnsEdit);
 }
 
 // Where the program puts the focus on opening, the desktop puts it too; elsewhere the first stop has it.
 TEST(DialogOnDesktop, OpensWithTheFocusTheProgramChose) {
     ProjectionParameters projection;
-    ShownDialog scene(*FindDialogTemplate("IDD_DIALOG5"), ProjectionDialogProcedure(projection, {}));
-    EXPECT_EQ(scene.Focused(), 117);
+    ShownDialog scene(*FindDialogTemplate(projection_dialog::kTemplateName),
+                      ProjectionDialogProcedure(projection, {}));
+    EXPECT_EQ(scene.Focused(), projection_dialog::kOkButton);
     ChartDescription chart;
-    ShownDialog chartFile(*FindDialogTemplate("IDD_DIALOG7"), ChartFileDialogProcedure(chart, {}));
+    ShownDialog chartFile(*FindDialogTemplate(chart_file_dialog::kTemplateName),
+                          ChartFileDialogProcedure(chart, {}));
     EXPECT_EQ(chartFile.Focused(), platform::IDOK);
     MatrixFormat format;
-    ShownDialog matrix(*FindDialogTemplate("IDD_DIALOG1"),
+    ShownDialog matrix(*FindDialogTemplate(matrix_format_dialog::kTemplateName),
                        MatrixFormatDialogProcedure(format, {}, std::nullopt));
     EXPECT_NE(matrix.Focused(), platform::IDOK);
     EXPECT_NE(matrix.Focused(), -1);
@@ -219,7 +236,7 @@ TEST(DialogOnDesktop, OpensWithTheFocusTheProgramChose) {
 
 // The program centres a dialog by its template size; grown for this font it must still be on the screen.
 TEST(DialogOnDesktop, StaysOnTheScreen) {
-    ShownDialog shown(*FindDialogTemplate("IDD_DIALOG1"),
+    ShownDialog shown(*FindDialogTemplate(matrix_format_dialog::kTemplateName),
                       [](Dialog& dialog, const platform::Message& message) {
                           if (message.id == platform::WM_INITDIALOG) dialog.screenPosition = {100000, 100000};
                           return true;
@@ -304,8 +321,10 @@ TEST_P(EveryDialog, LabelsAreLevelWithTheirFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EveryDialog,
-                         testing::Values("IDD_DIALOG1", "IDD_DIALOG2", "IDD_DIALOG3", "IDD_DIALOG4",
-                                         "IDD_DIALOG5", "IDD_DIALOG6", "IDD_DIALOG7"));
+                         testing::Values(matrix_format_dialog::kTemplateName, colour_dialog::kTemplateName,
+                                         peak_colour_dialog::kTemplateName, chart_scene_dialog::kTemplateName,
+                                         projection_dialog::kTemplateName, flyby_dialog::kTemplateName,
+                                         chart_file_dialog::kTemplateName));
 
 }  // namespace
 }  // namespace vorn
