@@ -13,6 +13,7 @@
 
 #include "hill_matrix.h"
 #include "program_fixture.h"
+#include "temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -71,9 +72,7 @@ Picture ReadPicture(const fs::path& path) {
 class WireframeScript : public ::testing::Test {
 protected:
     WireframeScript()
-        : folder(fs::temp_directory_path() /
-                 ("vorn_wireframe_script_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+        : folder(testing::TempPath("vorn_wireframe_script")) {
         fs::create_directories(folder);
         testing::WriteHill(folder / "hill.raw", 200, 150);
     }
