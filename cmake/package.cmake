@@ -5,9 +5,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorn)
 set(CPACK_PACKAGE_VENDOR "Vorn")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "look at digital terrain as maps, wireframes and shaded scenes")
-set(CPACK_PACKAGE_DESCRIPTION "Vorn reads USGS DEM files, DCW elevation charts, Mars terrain models and raw \
-height matrices, shows them as colour-coded overhead maps, and draws the piece chosen on the map as a wireframe, a \
-shaded or stereo picture, or a flyby.")
+# The synopsis comes from the summary; Debian wants the long description in lines of at most 80
+# characters, which CPack indents by one space.
+set(CPACK_PACKAGE_DESCRIPTION "Vorn reads GeoTIFF, SRTM, ESRI ASCII grids, USGS DEM files, elevation charts,
+Mars terrain models and raw height matrices, shows them as colour-coded
+overhead maps, and draws the piece chosen on the map as a wireframe, a shaded
+or stereo picture, or a flyby. vorn-render makes the same pictures and flybys
+from the command line.")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "Vorn maintainers <maintainers@vorn.invalid>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "fuzz/chart_block_fuzzer.cpp"
+#include "fuzz_replay.h"
 #include "platform/message.h"
 
 namespace vorn {
 namespace {
 
-int Feed(const std::string& input) {
-    return LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-}
+using testing::Feed;
 
 // The target's input: flags, columns, the two bars' requests, how much of
 // the file is lost, the edges as bytes (latitudes x 0.75, longitudes x 3),
@@ -85,10 +84,7 @@ std::vector<ChartInput> SeedCorpus() {
 
 TEST(ChartBlockFuzzTargetTest, ReplaysTheSeedCorpusAndItsCuts) {
     for (const ChartInput& seed : SeedCorpus()) {
-        const std::string bytes = seed.Bytes();
-        EXPECT_EQ(Feed(bytes), 0);
-        for (std::size_t length = 0; length < bytes.size(); length += 53)
-            EXPECT_EQ(Feed(bytes.substr(0, length)), 0);
+        testing::ReplayWithCuts(seed.Bytes(), 53);
     }
 }
 

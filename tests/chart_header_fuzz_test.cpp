@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "fuzz/chart_header_fuzzer.cpp"
+#include "fuzz_replay.h"
 
 namespace vorn {
 namespace {
 
-int Feed(const std::string& input) {
-    return LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-}
+using testing::Feed;
 
 std::vector<std::string> SeedCorpus() {
     return {
@@ -29,11 +28,7 @@ std::vector<std::string> SeedCorpus() {
 }
 
 TEST(ChartHeaderFuzzTargetTest, ReplaysTheSeedCorpusAndItsCuts) {
-    for (const std::string& seed : SeedCorpus()) {
-        EXPECT_EQ(Feed(seed), 0);
-        for (std::size_t length = 0; length < seed.size(); length += 7)
-            EXPECT_EQ(Feed(seed.substr(0, length)), 0);
-    }
+    for (const std::string& seed : SeedCorpus()) testing::ReplayWithCuts(seed, 7);
 }
 
 // Inputs written to take the reader where it should not go; inputs the

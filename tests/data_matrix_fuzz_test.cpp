@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_replay.h"
+
 namespace {
 
 // Type, orders (bit 0 big-endian, bit 1 E-W, bit 2 S-N), offset, columns,
@@ -25,7 +27,7 @@ const std::vector<std::vector<std::uint8_t>> kSeeds{
 };
 
 TEST(DataMatrixFuzzSeeds, RunClean) {
-    for (const auto& seed : kSeeds) EXPECT_EQ(LLVMFuzzerTestOneInput(seed.data(), seed.size()), 0);
+    for (const auto& seed : kSeeds) EXPECT_EQ(vorn::testing::Feed(seed), 0);
 }
 
 }  // namespace

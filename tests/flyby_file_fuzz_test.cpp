@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "flyby/flyby_writer.h"
+#include "fuzz_replay.h"
 #include "temp_folder.h"
 
 namespace vorn {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-int Feed(const Bytes& input) {
-    return LLVMFuzzerTestOneInput(input.data(), input.size());
-}
 
 void Put32(Bytes& b, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -77,11 +74,7 @@ std::vector<Bytes> SeedCorpus() {
 }
 
 TEST(FlybyFileFuzzTargetTest, ReplaysTheSeedCorpusAndItsCuts) {
-    for (const Bytes& seed : SeedCorpus()) {
-        EXPECT_EQ(Feed(seed), 0);
-        for (std::size_t length = 0; length < seed.size(); length += 29)
-            EXPECT_EQ(Feed(Bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(length))), 0);
-    }
+    for (const Bytes& seed : SeedCorpus()) testing::ReplayWithCuts(seed, 29);
 }
 
 }  // namespace

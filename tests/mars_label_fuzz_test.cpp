@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "fuzz/mars_label_fuzzer.cpp"
+#include "fuzz_replay.h"
 
 namespace vorn {
 namespace {
 
-int Feed(const std::string& input) {
-    return LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-}
+using testing::Feed;
 
 std::string Model(const std::string& recordBytes, const std::string& fileRecords,
                   const std::string& labelRecords, const std::string& resolution, std::size_t imageBytes) {
@@ -36,11 +35,7 @@ std::vector<std::string> SeedCorpus() {
 }
 
 TEST(MarsLabelFuzzTargetTest, ReplaysTheSeedCorpusAndItsCuts) {
-    for (const std::string& seed : SeedCorpus()) {
-        EXPECT_EQ(Feed(seed), 0);
-        for (std::size_t length = 0; length < seed.size(); length += 11)
-            EXPECT_EQ(Feed(seed.substr(0, length)), 0);
-    }
+    for (const std::string& seed : SeedCorpus()) testing::ReplayWithCuts(seed, 11);
 }
 
 // Inputs written to take the reader where it should not go; inputs the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_replay.h"
 #include "usgs_dem_text.h"
 
 namespace {
@@ -48,7 +49,7 @@ const std::vector<std::vector<std::uint8_t>> kSeeds{
 };
 
 TEST(OpenCommandFuzzSeeds, RunClean) {
-    for (const auto& seed : kSeeds) EXPECT_EQ(LLVMFuzzerTestOneInput(seed.data(), seed.size()), 0);
+    for (const auto& seed : kSeeds) EXPECT_EQ(vorn::testing::Feed(seed), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/usgs_dem_fuzzer.cpp"
+#include "fuzz_replay.h"
 #include "usgs_dem_text.h"
 
 namespace vorn {
@@ -14,11 +15,8 @@ namespace {
 
 using testing::DemFile;
 using testing::DemText;
+using testing::Feed;
 using testing::RecordALayout;
-
-int Feed(const std::string& input) {
-    return LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-}
 
 DemFile SmallDem() {
     DemFile file;
@@ -55,11 +53,7 @@ std::vector<std::string> SeedCorpus() {
 }
 
 TEST(UsgsDemFuzzTargetTest, ReplaysTheSeedCorpusAndItsCuts) {
-    for (const std::string& seed : SeedCorpus()) {
-        EXPECT_EQ(Feed(seed), 0);
-        for (std::size_t length = 0; length < seed.size(); length += 37)
-            EXPECT_EQ(Feed(seed.substr(0, length)), 0);
-    }
+    for (const std::string& seed : SeedCorpus()) testing::ReplayWithCuts(seed, 37);
 }
 
 // Inputs written to take the reader where it should not go; inputs the

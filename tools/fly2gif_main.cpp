@@ -6,6 +6,7 @@
 
 #include "flyby/flyby_file.h"
 #include "flyby/gif_export.h"
+#include "tools/version.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ const char* MessageOf(vorn::OutputError error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << vorn::VersionLine("vorn-fly2gif") << '\n';
+        return 0;
+    }
     if (argc != 3) {
         const bool help =
             argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");

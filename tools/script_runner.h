@@ -11,6 +11,6 @@ namespace vorn {
 int RunScript(std::istream& script, std::ostream& out, std::ostream& errors);
 
 // The verbs a script understands, for --help.
-const char* ScriptHelp();
+std::string ScriptHelp();
 
 }  // namespace vorn

@@ -1,6 +1,10 @@
 #include "platform/qt/host_window.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGridLayout>
 #include <QMenuBar>
 #include <algorithm>
@@ -8,6 +12,20 @@
 #include "platform/window.h"
 
 namespace platform::qt {
+
+namespace {
+
+// The local files among what is dragged; other URLs (web pages, remote files) are not the program's.
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr) return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) files.push_back(url.toLocalFile());
+    }
+    return files;
+}
+
+}  // namespace
 
 HostWindow::HostWindow(Window& window, const MenuShortcuts& shortcuts) : window_(window) {
     auto* central = new QWidget(this);
@@ -19,6 +37,7 @@ HostWindow::HostWindow(Window& window, const MenuShortcuts& shortcuts) : window_
     scrollBars_ = std::make_unique<WindowScrollBars>(window, *layout);
     setCentralWidget(central);
     menu_ = std::make_unique<MenuMirror>(window, *menuBar(), shortcuts);
+    setAcceptDrops(true);
     setWindowTitle(QString::fromStdString(window.Title()));
     const Size client = window.ClientSize();
     client_->resize(client.width, client.height);
@@ -109,6 +128,21 @@ void HostWindow::changeEvent(QEvent* event) {
         minimized_ = minimized;
     }
     QMainWindow::changeEvent(event);
+}
+
+}  // namespace platform::qt
+
+namespace platform::qt {
+
+void HostWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (dropped_ && !LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void HostWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = LocalFiles(event->mimeData());
+    if (files.isEmpty() || !dropped_) return;
+    event->acceptProposedAction();
+    dropped_(files);
 }
 
 }  // namespace platform::qt

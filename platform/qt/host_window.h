@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/host.h"
@@ -22,10 +24,14 @@ public:
     // Shows the window maximised over its placement, as it is created.
     void ShowAtStart();
     void Mirror(WindowChange what);
+    // Local files dropped on the window, in the order the desktop gives them.
+    void OnFilesDropped(std::function<void(const QStringList&)> dropped) { dropped_ = std::move(dropped); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The placement is the outer rectangle, frame and menu bar included.
@@ -39,6 +45,7 @@ private:
     std::unique_ptr<WindowScrollBars> scrollBars_;
     std::unique_ptr<MenuMirror> menu_;
     bool minimized_ = false;
+    std::function<void(const QStringList&)> dropped_;
 };
 
 }  // namespace platform::qt

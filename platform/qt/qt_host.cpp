@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -37,6 +38,7 @@ void QtHost::OpenAtStart(int commandId, const std::string& path) {
 void QtHost::Attach(Window& window) {
     window_ = &window;
     main_ = std::make_unique<HostWindow>(window, shortcuts_);
+    main_->OnFilesDropped([this](const QStringList& files) { OpenDropped(files); });
     main_->ShowAtStart();
     if (startCommand_) {
         // Chosen once the loop runs, after the window's first messages, as a person's first click would be.
@@ -44,6 +46,17 @@ void QtHost::Attach(Window& window) {
             if (window_->Exists()) window_->Post({WM_COMMAND, MAKEWPARAM(id, 0), 0});
         });
     }
+}
+
+void QtHost::OpenDropped(const QStringList& files) {
+    if (!dropCommandFor_ || modal_ != nullptr || window_ == nullptr || !window_->Exists()) return;
+    // One file opens as chosen; the first of several stands for them all until the open dialog takes many.
+    const QString& path = files.front();
+    const int id = dropCommandFor_(QFile::encodeName(QFileInfo(path).fileName()).toStdString());
+    const MenuItem* item = window_->GetMenu().FindById(id);
+    if (item == nullptr || item->state == MenuState::Grayed) return;
+    files_.answer = path;
+    window_->Post({WM_COMMAND, MAKEWPARAM(id, 0), 0});
 }
 
 void QtHost::WaitForInput() {

@@ -2,6 +2,7 @@
 
 #include <QRegion>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,12 @@ public:
     // a file named on the command line opens exactly as if it were chosen.
     void OpenAtStart(int commandId, const std::string& path);
 
+    // Which menu command opens a file of this name; set, files dropped on the
+    // window open as if chosen with that command, whenever a person could
+    // choose it (no dialog open, the item not greyed).
+    using OpenCommandChooser = std::function<int(const std::string& fileName)>;
+    void OpenDroppedFilesWith(OpenCommandChooser chooser) { dropCommandFor_ = std::move(chooser); }
+
     Size ScreenSize() const override;
     DeviceCaps Device() const override { return {}; }
     Rect AdjustWindowRect(const Rect& client) const override;
@@ -47,9 +54,12 @@ public:
     void SurfaceDrawn(const Rect& area, Showing when) override;
 
 private:
+    void OpenDropped(const QStringList& files);
+
     static constexpr std::chrono::milliseconds kPollInterval{4};
     const MenuShortcuts shortcuts_;
     std::optional<int> startCommand_;
+    OpenCommandChooser dropCommandFor_;
     FileDialogMemory files_;
     // Drawn on the window but not yet on the screen.
     QRegion unpainted_;

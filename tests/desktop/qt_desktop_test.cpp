@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -601,6 +603,41 @@ TEST(DesktopProgramTest, PlaybackClientIsTheFrameSizeWhateverTheWindowWasBefore)
         EXPECT_FALSE(MainWindow()->isMaximized());
         EXPECT_EQ(ClientOnScreen().pixelColor(kFrameWidth / 2, kFrameHeight / 2), QColor(0, 0, 200));
     }
+
+// Drops `files` on the main window as a file manager would.
+void DropOnWindow(const QList<QUrl>& files) {
+    QMimeData data;
+    data.setUrls(files);
+    const QPoint at = MainWindow()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainWindow(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainWindow(), &drop);
+}
+
+TEST(DesktopProgramTest, AFileDroppedOnTheWindowOpensAsFileOpenOpensIt) {
+    UnexpectedMessages() = 0;
+    const vorn::testing::TempFolder folder("desktop_drop");
+    vorn::testing::DemFile dem;
+    dem.profiles = {{0.0, {100, 101, 102}}, {0.0, {110, 111, 112}}};
+    const std::string path = folder.Write("dropped.dem", vorn::testing::DemText(dem));
+
+    ShownFileDialogs shown;
+    DesktopProgram running(
+        [](QtHost& host) { host.OpenDroppedFilesWith([](const std::string& name) { return vorn::OpenCommandFor(name); }); });
+    ASSERT_TRUE(running.RunUntil([&running] {
+        return MainWindow() != nullptr && MainWindow()->isVisible() && !running.window->HasPending();
+    }));
+    // Something that is not a local file is not the program's to open.
+    DropOnWindow({QUrl(QStringLiteral("https://example.invalid/peak.dem"))});
+    running.RunUntil([&] { return !running.window->HasPending(); });
+    EXPECT_EQ(running.program->stage, vorn::ProgramStage::None);
+
+    DropOnWindow({QUrl::fromLocalFile(QString::fromStdString(path))});
+    ASSERT_TRUE(running.RunUntil([&] { return running.program->stage == vorn::ProgramStage::OverheadMap; }));
+    EXPECT_EQ(running.window->Title(), "dropped.dem");
+    EXPECT_EQ(running.program->grid.columns, 2);
+    EXPECT_EQ(shown.count, 0);
     EXPECT_EQ(UnexpectedMessages(), 0);
 }
 
