@@ -603,6 +603,8 @@ TEST(DesktopProgramTest, PlaybackClientIsTheFrameSizeWhateverTheWindowWasBefore)
         EXPECT_FALSE(MainWindow()->isMaximized());
         EXPECT_EQ(ClientOnScreen().pixelColor(kFrameWidth / 2, kFrameHeight / 2), QColor(0, 0, 200));
     }
+    EXPECT_EQ(UnexpectedMessages(), 0);
+}
 
 // Drops `files` on the main window as a file manager would.
 void DropOnWindow(const QList<QUrl>& files) {
