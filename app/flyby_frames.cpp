@@ -1,16 +1,23 @@
 #include "app/flyby_frames.h"
 
+#include <functional>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "app/commands/commands.h"
+#include "app/flyby_frames_ahead.h"
 #include "app/menu_states.h"
 #include "app/present_scene.h"
+#include "app/render_scene.h"
 #include "app/scene_palette_choice.h"
 #include "app/ui_services.h"
+#include "base/in_order_work.h"
 #include "flyby/bitmap_file.h"
 #include "flyby/flyby_writer.h"
+#include "map/overhead_map.h"
 #include "resources/command_ids.h"
 
 namespace vorn {
@@ -30,13 +37,14 @@ std::string_view MessageOf(OutputError error) {
 }
 
 // The busy menus around one ray trace, with the stop request cleared first.
-void TraceFrame(Program& program, const FlybyFrameTracer& trace) {
+TraceOutcome TraceFrame(Program& program, const FlybyFrameTracer& trace) {
     PrepareFlybyFrame(program);
     SetRayTraceBusyMenus(program);
     program.stage = ProgramStage::RayTraced;
     program.flags.rayTraceStop = false;
-    trace(program);
+    const TraceOutcome outcome = trace(program);
     SetRayTraceDoneMenus(program);
+    return outcome;
 }
 
 // The frame as it is stored: the scene images with the legend near the
@@ -80,8 +88,158 @@ void RenderFlybySingleFrame(Program& program, const FlybyFrameTracer& trace) {
     program.flags.flybyRunning = false;
 }
 
+namespace {
+
+// How a frame is made: command 22 builds the scene of the current frame, then the trace.
+struct FrameSteps {
+    std::function<void(Program&)> build;
+    FlybyFrameTracer trace;
+};
+
+FrameSteps OnThisThread(const FlybyFrameTracer& trace) {
+    return {[](Program& program) { SendCommand(program, ID_DRAW_WIREFRAME); }, trace};
+}
+
+ViewMode FlybyViewMode(int colourScale) {
+    return colourScale == kRedBlueScale || colourScale == kBlueRedScale ? ViewMode::Anaglyph : ViewMode::Centre;
+}
+
+// What frame k of the run is made from, as the program holds it when the run starts.
+std::optional<FlybyFrameJob> JobOf(const Program& program) {
+    if (program.projection.projection != kFlybyCamera || !program.flybyPath.windowPoints) return std::nullopt;
+    auto grid = CopyOfLiveGrid(program.grid);
+    if (!grid) return std::nullopt;
+    const WindowMetrics& main = program.mainWindow;
+    FlybyFrameJob job;
+    job.grid = std::move(*grid);
+    job.terrain = program.terrain;
+    job.projection = program.projection;
+    const auto points = program.flybyPath.windowPoints->Span();
+    job.pathPoints.assign(points.begin(), points.end());
+    job.stepAngle = program.flybyPath.stepAngle;
+    job.startAzimuth = program.flybyPath.startAzimuth;
+    job.altitude = program.flyby.altitude;
+    job.mapOrigin = {program.mapView.originX, program.mapView.originY};
+    job.scroll = {program.mapView.scrollX, program.mapView.scrollY};
+    job.clientWidth = main.clientWidth;
+    job.clientHeight = main.clientHeight;
+    job.areaFactor = program.mapView.areaFactor;
+    job.frontFaceColour = program.frontFaceColour;
+    job.settings = {FlybyViewMode(program.projection.colourScale), program.projection.colourScale,
+                    program.frontFaceColour, program.flyby.resolution == kLowResolution, main.clientWidth,
+                    main.clientHeight};
+    return job;
+}
+
+// Frames built and traced on worker threads ahead of the one being written. The program still goes
+// through command 22 and the renderer for every frame, with the same pumps at the same pixels; the
+// frame made ahead only stands in for the mesh builder and the trace when it was made from what the
+// program holds at that moment and does not depend on the shader states it starts from. Otherwise the
+// frame is made again here, in order.
+class FramesAhead {
+public:
+    FramesAhead(FlybyFrameJob job, std::int32_t frames, int threads)
+        : job_(std::move(job)),
+          work_(frames, threads, threads + 1,
+                [this](std::int32_t frame, std::stop_token stop, FlybyFrameScratch& scratch) {
+                    return TraceFlybyFrameAhead(job_, frame, std::move(stop), scratch);
+                }) {}
+
+    FrameSteps Steps() {
+        return {[this](Program& program) { Build(program); },
+                [this](Program& program) { return Trace(program); }};
+    }
+
+private:
+    void Build(Program& program) {
+        const std::int32_t frame = program.flyby.currentFrame;
+        bool taken = false;
+        DrawWireframeScene(program, [&](const SceneMeshInputs& inputs, SceneMesh storage) {
+            current_ = work_.Take(frame);
+            taken = true;
+            if (current_->mesh && job_.SameMeshInputs(inputs, frame)) {
+                std::variant<SceneMesh, SceneMeshError> mesh = std::move(*current_->mesh);
+                current_->mesh.reset();
+                return mesh;
+            }
+            current_.reset();
+            return BuildSceneMesh(inputs, std::move(storage));
+        });
+        // A frame the builder never asked for still makes room for the next ones.
+        if (!taken) work_.Take(frame);
+    }
+
+    TraceOutcome Trace(Program& program) {
+        return RenderScene(program, [this, &program](const SceneMesh& mesh, const RenderSettings& settings,
+                                                     SceneShaders& shaders, const SceneTargets& targets,
+                                                     RenderObserver& observer, SceneWorkLists& work) {
+            std::optional<FlybyFrameAhead> frame = std::move(current_);
+            current_.reset();
+            if (!frame || !frame->usable || !job_.SameTrace(settings, targets)) {
+                return TraceScene(mesh, settings, shaders, targets, observer, work);
+            }
+            return HandOver(program, *frame, mesh, settings, shaders, targets, observer, work);
+        });
+    }
+
+    // The picture is shown at once; the pumps of its trace follow. Stop Operation in one of them ends
+    // the frame where it ends on one thread: it is traced again up to that pump.
+    TraceOutcome HandOver(Program& program, const FlybyFrameAhead& frame, const SceneMesh& mesh,
+                          const RenderSettings& settings, SceneShaders& shaders, const SceneTargets& targets,
+                          RenderObserver& observer, SceneWorkLists& work) {
+        const SceneShaders start = shaders;
+        const std::int32_t width = job_.clientWidth;
+        const std::int32_t height = job_.clientHeight;
+        targets.left.Blit(0, 0, width, height, *frame.left, 0, 0);
+        targets.right.Blit(0, 0, width, height, *frame.right, 0, 0);
+        CopySceneImages(program, targets.window);
+        program.window.ShowDrawing(targets.window.Bounds());
+        for (std::int32_t pump = 1; pump <= frame.pumps; ++pump) {
+            observer.Pump();
+            if (!observer.StopRequested()) continue;
+            const std::uint8_t sky = platform::SlotOfIndex(kSkyIndex);
+            targets.left.FillRect(targets.left.Bounds(), sky);
+            targets.right.FillRect(targets.right.Bounds(), sky);
+            shaders = start;
+            return TraceUntilPump(mesh, settings, shaders, targets, work, pump, [&] {
+                PresentScene(program, targets.window);
+                program.window.ShowDrawing(targets.window.Bounds());
+            });
+        }
+        shaders = frame.Ending(start);
+        return TraceOutcome::Finished;
+    }
+
+    FlybyFrameJob job_;
+    InOrderWork<FlybyFrameAhead, FlybyFrameScratch> work_;
+    std::optional<FlybyFrameAhead> current_;  // taken for the frame command 22 is building
+};
+
+void RunFlybyPath(Program& program, const std::filesystem::path& path, const std::string& title,
+                  const std::function<FrameSteps()>& steps);
+
+}  // namespace
+
 void RenderFlybyPath(Program& program, const std::filesystem::path& path, const std::string& title,
                      const FlybyFrameTracer& trace) {
+    RunFlybyPath(program, path, title, [&trace] { return OnThisThread(trace); });
+}
+
+void RenderFlybyPath(Program& program, const std::filesystem::path& path, const std::string& title,
+                     int threads) {
+    std::optional<FramesAhead> ahead;
+    RunFlybyPath(program, path, title, [&]() -> FrameSteps {
+        std::optional<FlybyFrameJob> job = threads > 1 ? JobOf(program) : std::nullopt;
+        if (!job) return OnThisThread([](Program& p) { return RenderScene(p); });
+        ahead.emplace(std::move(*job), program.flyby.frameCount, threads);
+        return ahead->Steps();
+    });
+}
+
+namespace {
+
+void RunFlybyPath(Program& program, const std::filesystem::path& path, const std::string& title,
+                  const std::function<FrameSteps()>& makeSteps) {
     // The window repaints under the closed file dialog first.
     program.window.Invalidate(false);
     PumpMessages(program);
@@ -99,14 +257,26 @@ void RenderFlybyPath(Program& program, const std::filesystem::path& path, const 
     program.window.SetTitle(title);
     FlybyWriter& writer = std::get<FlybyWriter>(created);
 
-    // A frame that cannot be captured or written ends the run; the frames
-    // before it still make a complete file.
+    // A frame that cannot be built, captured or written ends the run and the
+    // file is not put in place: a failed run leaves an earlier file as it was.
+    // Only a run that ends normally or by Stop Operation commits.
     std::optional<OutputError> failure;
+    bool failureShown = false;
     program.flags.flybyRunning = true;
+    const FrameSteps steps = makeSteps();
     for (std::int32_t k = 1; k <= frameCount && program.flags.flybyRunning; ++k) {
         program.flyby.currentFrame = k;
-        SendCommand(program, ID_DRAW_WIREFRAME);
-        TraceFrame(program, trace);
+        steps.build(program);
+        // The builder has said "Not Enough Memory" itself.
+        if (program.grid.LiveStore() != nullptr && !program.sceneMesh) {
+            failure = OutputError::NotEnoughMemory;
+            failureShown = true;
+            break;
+        }
+        if (TraceFrame(program, steps.trace) == TraceOutcome::NothingToTrace && program.sceneMesh) {
+            failure = OutputError::NotEnoughMemory;
+            break;
+        }
         const auto picture = CaptureFrame(program, frame);
         if (!picture) {
             failure = OutputError::NotEnoughMemory;
@@ -117,11 +287,13 @@ void RenderFlybyPath(Program& program, const std::filesystem::path& path, const 
             break;
         }
     }
-    if (const std::optional<OutputError> finished = writer.Finish()) failure = finished;
+    if (!failure) failure = writer.Finish();
     program.flags.flybyRunning = false;
     program.stage = ProgramStage::RayTraced;
     SetRayTraceDoneMenus(program);
-    if (failure) ShowErrorBox(program, MessageOf(*failure));
+    if (failure && !failureShown) ShowErrorBox(program, MessageOf(*failure));
 }
+
+}  // namespace
 
 }  // namespace vorn

@@ -11,7 +11,8 @@ namespace vorn {
 
 // The ray trace of one prepared flyby frame into the scene images; it reads
 // OperationFlags.rayTraceStop and serves messages while it works.
-using FlybyFrameTracer = std::function<void(Program&)>;
+// NothingToTrace on a mesh that was built means its work memory could not be had.
+using FlybyFrameTracer = std::function<TraceOutcome(Program&)>;
 
 // The frame size of a run: the client width cut down to a multiple of 4 and
 // the client height.
@@ -27,8 +28,16 @@ void RenderFlybySingleFrame(Program& program, const FlybyFrameTracer& trace);
 // "Entire &Path": every frame from 1 to the frame count, or until Stop
 // Operation, built by command 22, traced, captured with the legend and
 // appended to the flyby file at `path` (the window title shows `title`).
-// A stopped frame is still written; a failed write is reported.
+// A stopped frame is still written. A run that fails (memory, a write) says
+// so and leaves any earlier file at `path` as it was.
 void RenderFlybyPath(Program& program, const std::filesystem::path& path, const std::string& title,
                      const FlybyFrameTracer& trace);
+
+// The same with the renderer, the frames built and traced on `threads`
+// threads ahead of the one being written (one: all here, as above). The file,
+// the pictures shown and the program's state come out as on one thread, and
+// Stop Operation ends the run at the same frame and pixel.
+void RenderFlybyPath(Program& program, const std::filesystem::path& path, const std::string& title,
+                     int threads);
 
 }  // namespace vorn

@@ -75,9 +75,16 @@ void Finish(Program& program, TraceOutcome outcome) {
 
 }  // namespace
 
-void RenderScene(Program& program) {
+TraceOutcome RenderScene(Program& program) {
+    return RenderScene(program, [](const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
+                                   const SceneTargets& targets, RenderObserver& observer, SceneWorkLists& work) {
+        return TraceScene(mesh, settings, shaders, targets, observer, work);
+    });
+}
+
+TraceOutcome RenderScene(Program& program, const SceneTracer& trace) {
     SceneImage& images = program.sceneImage;
-    if (!program.palettes || !images.left || !images.right || !images.strip) return;
+    if (!program.palettes || !images.left || !images.right || !images.strip) return TraceOutcome::NothingToTrace;
     const std::int32_t width = program.mainWindow.clientWidth;
     const std::int32_t height = program.mainWindow.clientHeight;
 
@@ -89,12 +96,13 @@ void RenderScene(Program& program) {
     program.window.ShowDrawing(client.Bounds());
     if (program.projection.projection == kFlybyCamera) DrawFrameCaption(program);
 
-    if (!program.sceneMesh || !program.sceneWorkLists) return;
+    if (!program.sceneMesh || !program.sceneWorkLists) return TraceOutcome::NothingToTrace;
     program.flags.rayTraceBusy = true;
     WindowObserver observer(program, width);
-    const TraceOutcome outcome = TraceScene(*program.sceneMesh, SettingsFor(program), program.sceneShaders,
-                                            targets, observer, *program.sceneWorkLists);
+    const TraceOutcome outcome = trace(*program.sceneMesh, SettingsFor(program), program.sceneShaders, targets,
+                                       observer, *program.sceneWorkLists);
     Finish(program, outcome);
+    return outcome;
 }
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -77,7 +78,9 @@ void LoadChartBlock(benchmark::State& state) {
         const ChartBlock block = ChooseChartBlock(chart, steps, latitude, longitude);
         TerrainInfo terrain;
         SetChartTerrainInfo(terrain, chart, steps, block, latitude, longitude);
-        auto read = ReadChartBlock(std::get<ChartFile>(opened).stream, chart, block);
+        platform::InputFileBuffer buffer(std::move(std::get<ChartFile>(opened).file));
+        std::istream stream(&buffer);
+        auto read = ReadChartBlock(stream, chart, block);
         ChartWorkBlock& work = std::get<ChartWorkBlock>(read);
         const std::int32_t fewest =
             CorrectLatitudes(work, terrain.topLatitude, terrain.latitudeStep, chart.missingValue);

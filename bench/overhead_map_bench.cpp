@@ -5,11 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/ui_services.h"
+#include "app/worker_threads.h"
 #include "headless_program.h"
 #include "map/overhead_map.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -68,7 +75,45 @@ void BM_DrawMapPoints(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// File - Open of a 4000 x 4000 matrix of 16-bit heights, its dialog answered, through the load and the
+// whole map, on range(0) threads (0: every core). The file is left in the temporary folder, to be set
+// beside another program's map of the same heights.
+void BM_OpenMatrixAndMap(benchmark::State& state) {
+    const auto threads = static_cast<int>(state.range(0));
+    vorn::SetWorkerThreads(threads > 0 ? std::optional<int>(threads) : std::nullopt);
+    state.counters["threads"] = vorn::WorkerThreads();
+    const auto path = std::filesystem::temp_directory_path() / "vorn_map_bench_4000.raw";
+    if (!std::filesystem::exists(path)) {
+        std::vector<std::int16_t> heights(static_cast<std::size_t>(kSide) * kSide);
+        for (std::int32_t r = 0; r < kSide; ++r) {
+            for (std::int32_t c = 0; c < kSide; ++c) {
+                heights[static_cast<std::size_t>(r) * kSide + c] =
+                    static_cast<std::int16_t>(1500 + (r * 7 + c * 3) % 2000 - (r ^ c) % 500);
+            }
+        }
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(heights.data()),
+                   static_cast<std::streamsize>(heights.size() * sizeof(std::int16_t)));
+    }
+    vorn::bench::HeadlessProgram headless({1024, 768});
+    for (auto _ : state) {
+        headless.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
+        namespace dialog = vorn::matrix_format_dialog;
+        headless.host.QueueDialog({dialog::kTemplateName,
+                                   {platform::headless::SetText{dialog::kColumnsEdit, std::to_string(kSide)},
+                                    platform::headless::SetText{dialog::kRowsEdit, std::to_string(kSide)},
+                                    platform::headless::SetText{dialog::kSpacingEdit, "30"}},
+                                   platform::IDOK});
+        // "Long Computation Required for Large Map": go on.
+        headless.host.QueueBoxAnswer(platform::IDOK);
+        headless.Command(vorn::ID_FILE_OPEN);
+    }
+    if (headless.program->mapView.columnsDrawn != kSide) state.SkipWithError("the map was not drawn");
+    vorn::SetWorkerThreads(std::nullopt);
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenMatrixAndMap)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawOverheadMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMapPoints)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 #include "flyby/flyby_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <utility>
 
 #include "flyby/little_endian.h"
@@ -28,6 +27,10 @@ ColourTable FlybyHeader::Colours() const {
     return colours;
 }
 
+namespace {
+
+// The header of a file of `fileSize` bytes, or nullopt when its first 1080
+// bytes show it is no flyby file that can be played.
 std::optional<FlybyHeader> CheckFlybyHeader(std::span<const std::uint8_t> start, std::uint64_t fileSize) {
     if (start.size() < 4 || Little32(start, 0) != kFlybySignature) return std::nullopt;
     if (start.size() < kFlybyHeaderBytes || fileSize < kFlybyHeaderBytes) return std::nullopt;
@@ -40,73 +43,76 @@ std::optional<FlybyHeader> CheckFlybyHeader(std::span<const std::uint8_t> start,
     if (!side(header.width) || !side(header.height) || header.frameCount <= 0) return std::nullopt;
     if (FlybyFramesOffset(header.frameCount) > fileSize) return std::nullopt;
     std::copy_n(start.begin() + kFlybyBitmapInfoOffset, header.bitmapInfo.size(), header.bitmapInfo.begin());
-
-    const std::size_t tableEnd = static_cast<std::size_t>(
-        std::min<std::uint64_t>(FlybyFramesOffset(header.frameCount), start.size() / 4 * 4));
-    const std::uint64_t largest = MaxEncodedBytes(header.FramePixels());
-    for (std::size_t entry = kFlybyHeaderBytes; entry < tableEnd; entry += 4) {
-        if (Little32(start, entry) > largest) return std::nullopt;
-    }
     return header;
 }
 
-std::optional<FlybyFile> FlybyFile::Check(platform::Block<std::uint8_t> bytes) {
-    auto header = CheckFlybyHeader(bytes.Span(), bytes.size());
-    if (!header) return std::nullopt;
-    return FlybyFile(std::move(bytes), *header);
+// The largest entry of the size table, or nullopt when one is over what a frame can take.
+std::optional<std::uint32_t> LargestFrameSize(std::span<const std::uint8_t> sizeTable, std::size_t pixels) {
+    std::uint32_t largest = 0;
+    for (std::size_t entry = 0; entry + 4 <= sizeTable.size(); entry += 4)
+        largest = std::max(largest, Little32(sizeTable, entry));
+    if (largest > MaxEncodedBytes(pixels)) return std::nullopt;
+    return largest;
 }
 
-FlybyFile::FlybyFile(platform::Block<std::uint8_t> bytes, FlybyHeader header)
-    : bytes_(std::move(bytes)), header_(header) {}
+}  // namespace
+
+FlybyFile::FlybyFile(platform::InputFile file, FlybyHeader header, platform::Block<std::uint8_t> sizeTable,
+                     std::uint32_t largest)
+    : file_(std::move(file)), header_(header), sizeTable_(std::move(sizeTable)), largest_(largest) {}
 
 std::uint32_t FlybyFile::FrameSize(std::int32_t frame) const {
-    return Little32(bytes_.Span(), kFlybyHeaderBytes + 4 * static_cast<std::size_t>(frame - 1));
+    return Little32(sizeTable_.Span(), 4 * static_cast<std::size_t>(frame - 1));
+}
+
+std::size_t FlybyFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
+    return file_.ReadAt(offset, {reinterpret_cast<char*>(bytes.data()), bytes.size()}).value_or(0);
 }
 
 std::variant<FlybyFile, FlybyError> LoadFlybyFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return FlybyError::CannotOpenFile;
-    stream.seekg(0, std::ios::end);
-    const std::streamoff length = stream.tellg();
-    stream.seekg(0);
-    const auto fileSize = static_cast<std::uint64_t>(std::max<std::streamoff>(length, 0));
+    std::optional<platform::InputFile> file = platform::InputFile::Open(path.string());
+    if (!file) return FlybyError::CannotOpenFile;
 
     // A file that is no flyby file is refused by its header, before the rest is read.
     std::array<std::uint8_t, kFlybyHeaderBytes> start{};
-    stream.read(reinterpret_cast<char*>(start.data()), start.size());
-    const auto headerBytes = static_cast<std::size_t>(std::max<std::streamsize>(stream.gcount(), 0));
-    if (!CheckFlybyHeader(std::span(start).first(headerBytes), fileSize)) return FlybyError::NotAFlybyFile;
+    const std::optional<std::size_t> headerBytes =
+        file->ReadAt(0, {reinterpret_cast<char*>(start.data()), start.size()});
+    const std::optional<FlybyHeader> header =
+        CheckFlybyHeader(std::span(start).first(headerBytes.value_or(0)), file->Size());
+    if (!header) return FlybyError::NotAFlybyFile;
 
-    auto bytes = platform::Block<std::uint8_t>::Allocate(fileSize);
-    if (!bytes) return FlybyError::NotEnoughMemory;
-    std::copy(start.begin(), start.end(), bytes->data());
-    // A read that comes up short leaves zeros: the frames there end early.
-    stream.read(reinterpret_cast<char*>(bytes->data() + kFlybyHeaderBytes),
-                static_cast<std::streamsize>(fileSize - kFlybyHeaderBytes));
-    auto file = FlybyFile::Check(std::move(*bytes));
-    if (!file) return FlybyError::NotAFlybyFile;
-    return std::move(*file);
+    auto sizeTable =
+        platform::Block<std::uint8_t>::Allocate(4 * static_cast<std::size_t>(header->frameCount));
+    if (!sizeTable) return FlybyError::NotEnoughMemory;
+    // A read that comes up short leaves zeros: frames never written.
+    file->ReadAt(kFlybyHeaderBytes, {reinterpret_cast<char*>(sizeTable->data()), sizeTable->size()});
+    const std::optional<std::uint32_t> largest = LargestFrameSize(sizeTable->Span(), header->FramePixels());
+    if (!largest) return FlybyError::NotAFlybyFile;
+    return FlybyFile(std::move(*file), *header, std::move(*sizeTable), *largest);
 }
 
 std::optional<FlybyPlayback> FlybyPlayback::Start(const FlybyFile& file) {
     auto picture = platform::Block<std::uint8_t>::Allocate(file.Header().FramePixels());
-    if (!picture) return std::nullopt;
-    return FlybyPlayback(file, std::move(*picture));
+    auto encoded = platform::Block<std::uint8_t>::Allocate(file.LargestFrameSize());
+    if (!picture || !encoded) return std::nullopt;
+    return FlybyPlayback(file, std::move(*picture), std::move(*encoded));
 }
 
-FlybyPlayback::FlybyPlayback(const FlybyFile& file, platform::Block<std::uint8_t> picture)
-    : file_(&file), picture_(std::move(picture)), offset_(FlybyFramesOffset(file.Header().frameCount)) {}
+FlybyPlayback::FlybyPlayback(const FlybyFile& file, platform::Block<std::uint8_t> picture,
+                             platform::Block<std::uint8_t> encoded)
+    : file_(&file),
+      picture_(std::move(picture)),
+      encoded_(std::move(encoded)),
+      offset_(FlybyFramesOffset(file.Header().frameCount)) {}
 
 bool FlybyPlayback::NextFrame() {
     if (frame_ >= file_->Header().frameCount) return false;
     ++frame_;
-    // Frames follow each other without a seek; a file cut short ends the frame early.
-    const std::span<const std::uint8_t> bytes = file_->Bytes();
-    const std::uint64_t begin = std::min<std::uint64_t>(offset_, bytes.size());
-    offset_ += file_->FrameSize(frame_);
-    const std::uint64_t end = std::min<std::uint64_t>(offset_, bytes.size());
-    DecodeRuns(bytes.subspan(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
-               picture_.Span());
+    // Frames follow each other in the file; a file cut short ends the frame early.
+    const std::span<std::uint8_t> bytes = encoded_.Span().first(file_->FrameSize(frame_));
+    const std::size_t read = file_->ReadAt(offset_, bytes);
+    offset_ += bytes.size();
+    DecodeRuns(bytes.first(read), picture_.Span());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "flyby/bitmap_file.h"
+#include "platform/file_read.h"
 #include "platform/memory.h"
 
 namespace vorn {
@@ -59,45 +60,50 @@ struct FlybyHeader {
     ColourTable Colours() const;
 };
 
-// The header of a file of `fileSize` bytes whose first bytes are `start`, or
-// nullopt when those bytes show it is no flyby file that can be played: not
-// the signature, a header cut short, a width, height or frame count that is
-// not positive or a side over kMaxFlybyFrameSide, a size table longer than
-// the file, or a size-table entry over the 2 x W x H bytes a frame can take.
-// The size table is checked when `start` reaches past it.
-std::optional<FlybyHeader> CheckFlybyHeader(std::span<const std::uint8_t> start, std::uint64_t fileSize);
-
-// A flyby file's bytes, checked for playback.
+// A flyby file open for playback. Opening reads and checks its header and
+// size table; the frames stay in the file until playback reaches them, so a
+// file of any length plays in the memory of about one frame.
 class FlybyFile {
 public:
-    static std::optional<FlybyFile> Check(platform::Block<std::uint8_t> bytes);
-
     const FlybyHeader& Header() const { return header_; }
     // The size-table entry of frame k, 1 ... N.
     std::uint32_t FrameSize(std::int32_t frame) const;
-    std::span<const std::uint8_t> Bytes() const { return bytes_.Span(); }
+    // The largest entry of the size table: what a frame's bytes can take.
+    std::uint32_t LargestFrameSize() const { return largest_; }
+    // Fills `bytes` from `offset` on; the count read, short where the file ends
+    // or cannot be read.
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
 
 private:
-    FlybyFile(platform::Block<std::uint8_t> bytes, FlybyHeader header);
+    friend std::variant<FlybyFile, FlybyError> LoadFlybyFile(const std::filesystem::path& path);
+    FlybyFile(platform::InputFile file, FlybyHeader header, platform::Block<std::uint8_t> sizeTable,
+              std::uint32_t largest);
 
-    platform::Block<std::uint8_t> bytes_;
+    platform::InputFile file_;
     FlybyHeader header_;
+    platform::Block<std::uint8_t> sizeTable_;  // 4 x N bytes, as in the file
+    std::uint32_t largest_ = 0;
 };
 
-// Reads a flyby file whole, refusing it by its header before reading the rest.
+// Opens a flyby file and checks it for playback. NotAFlybyFile when its header
+// shows it is no flyby file that can be played: not the signature, a header
+// cut short, a width, height or frame count that is not positive or a side
+// over kMaxFlybyFrameSide, a size table longer than the file, or a size-table
+// entry over the 2 x W x H bytes a frame can take.
 std::variant<FlybyFile, FlybyError> LoadFlybyFile(const std::filesystem::path& path);
 
 // Shows a flyby file's frames one after the other on one picture, as the
-// player does: each frame's pairs are expanded over the previous frame, so a
-// frame of size 0 shows the previous one again and the pixels a short frame
-// does not reach keep their values. Before frame 1 every pixel is index 0.
-// The file must stay where it is while its playback lasts.
+// player does: each frame's bytes are read as it comes, from where the one
+// before ended, and its pairs are expanded over the previous frame, so a frame
+// of size 0 shows the previous one again and the pixels a short frame does
+// not reach keep their values. Before frame 1 every pixel is index 0.
 class FlybyPlayback {
 public:
-    // nullopt when the picture cannot be had.
+    // nullopt when the picture or the buffer for a frame's bytes cannot be had.
+    // The file must stay where it is while its playback lasts.
     static std::optional<FlybyPlayback> Start(const FlybyFile& file);
 
-    // Expands the next frame; false when frame N has been shown.
+    // Reads and expands the next frame; false when frame N has been shown.
     bool NextFrame();
     // The frame now in the picture, 1 ... N; 0 before the first.
     std::int32_t Frame() const { return frame_; }
@@ -105,10 +111,12 @@ public:
     std::span<const std::uint8_t> Picture() const { return picture_.Span(); }
 
 private:
-    FlybyPlayback(const FlybyFile& file, platform::Block<std::uint8_t> picture);
+    FlybyPlayback(const FlybyFile& file, platform::Block<std::uint8_t> picture,
+                  platform::Block<std::uint8_t> encoded);
 
     const FlybyFile* file_;
     platform::Block<std::uint8_t> picture_;
+    platform::Block<std::uint8_t> encoded_;  // the frame's bytes as read
     std::int32_t frame_ = 0;
     std::uint64_t offset_ = 0;  // where the next frame's pairs begin
 };

@@ -2,12 +2,17 @@
 // plays every announced frame, never reading or writing outside a buffer.
 // The same bytes as pairs must expand as one pixel at a time would, and as a
 // picture must come back unchanged through the encoder and the decoder.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "flyby/flyby_file.h"
@@ -17,11 +22,16 @@
 namespace {
 
 void PlayAll(std::span<const std::uint8_t> bytes) {
-    auto block = platform::Block<std::uint8_t>::Allocate(bytes.size());
-    if (!block) return;
-    std::copy(bytes.begin(), bytes.end(), block->data());
-    const auto file = vorn::FlybyFile::Check(std::move(*block));
-    if (!file) return;
+    // The player reads its frames from a file; one in memory keeps every run quick.
+    const int descriptor = ::memfd_create("flyby", MFD_CLOEXEC);
+    if (descriptor < 0) std::abort();
+    if (!bytes.empty() &&
+        ::write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        std::abort();
+    const auto loaded = vorn::LoadFlybyFile("/proc/self/fd/" + std::to_string(descriptor));
+    ::close(descriptor);
+    const auto* file = std::get_if<vorn::FlybyFile>(&loaded);
+    if (file == nullptr) return;
     auto playback = vorn::FlybyPlayback::Start(*file);
     if (!playback) return;
     std::int32_t frames = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "map/map_view.h"
 #include "terrain/elevation_grid.h"
@@ -25,5 +26,15 @@ struct MapDrawingObserver {
 // early when a stop is requested, when the bitmap is gone, or when the grid no longer fits the bitmap.
 void DrawOverheadMap(const ElevationGrid& grid, float mapColourFactor, MapView& view,
                      const MapDrawingObserver& observer);
+
+// The same, with the colours of the columns worked out on `threads` threads
+// ahead of the drawing front (from a copy of the grid): the strips reach the
+// bitmap and the observer exactly as above. One thread, or no memory for the
+// copy, draws as above.
+void DrawOverheadMap(const ElevationGrid& grid, float mapColourFactor, MapView& view,
+                     const MapDrawingObserver& observer, int threads);
+
+// A copy of the grid with its live store only; nullopt when there is none or no memory.
+std::optional<ElevationGrid> CopyOfLiveGrid(const ElevationGrid& grid);
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -125,7 +126,18 @@ void* MapLargeBlock(std::size_t bytes) {
 }
 
 std::optional<std::size_t> limit;
-std::size_t live = 0;
+// Worker threads take blocks too (meshes, work lists, frames): the count is
+// reserved and returned atomically.
+std::atomic<std::size_t> live{0};
+
+// Counts `bytes` as live when they fit under `most`.
+bool Reserve(std::size_t bytes, std::size_t most) {
+    std::size_t current = live.load();
+    do {
+        if (bytes > most || current > most - bytes) return false;
+    } while (!live.compare_exchange_weak(current, current + bytes));
+    return true;
+}
 
 }  // namespace
 
@@ -149,9 +161,9 @@ bool CanAllocate(std::size_t bytes) {
 void* Allocate(std::size_t count, std::size_t elementSize) {
     if (elementSize != 0 && count > std::numeric_limits<std::size_t>::max() / elementSize) return nullptr;
     const std::size_t bytes = count * elementSize;
-    if (!CanAllocate(bytes)) return nullptr;
+    if (!Reserve(bytes, Limit())) return nullptr;
     void* block = bytes >= kLargeBlock ? MapLargeBlock(bytes) : std::calloc(bytes == 0 ? 1 : bytes, 1);
-    if (block != nullptr) live += bytes;
+    if (block == nullptr) live -= bytes;
     return block;
 }
 

@@ -1,13 +1,16 @@
 #include "platform/safe_write.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -40,42 +43,108 @@ bool WriteAll(std::span<const std::uint8_t> bytes, WriteSome writeSome) {
     return allowed == bytes.size();
 }
 
-// A saved-over link keeps pointing at the file it named; the file is replaced.
-std::filesystem::path ResolvedTarget(const std::filesystem::path& target) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(target, error)) return target;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
-    return error ? target : resolved;
+// As many links as the system itself follows before it gives up on a chain.
+constexpr int kMostLinks = 40;
+
+// A saved-over link keeps pointing at the file it names, and a link to no
+// file yet creates the file it names: the write goes to the end of the chain.
+// nullopt for a chain that loops or cannot be read.
+std::optional<std::filesystem::path> ResolvedTarget(std::filesystem::path path) {
+    for (int link = 0; link < kMostLinks; ++link) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error)) return path;
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error) return std::nullopt;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return std::nullopt;
 }
 
-// A name next to the target that no other writer uses at the same moment.
+// Only a regular file is ever replaced: a FIFO, a device node or a folder under
+// the name stays what it is. Fills `existing` when there is a file.
+bool MayWriteOver(const std::filesystem::path& target, struct stat& existing, bool& exists) {
+    exists = ::lstat(target.c_str(), &existing) == 0;
+    if (!exists) return errno == ENOENT;
+    return S_ISREG(existing.st_mode) && ::access(target.c_str(), W_OK) == 0;
+}
+
+constexpr std::string_view kTemporaryStart = ".vorn-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// A name next to the target that no other writer uses at the same moment:
+// ".vorn-PID-N.tmp", with the writing process's id.
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
     static std::atomic<unsigned> counter = 0;
-    return target.parent_path() /
-           (".vorn-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+    return target.parent_path() / (std::string(kTemporaryStart) + std::to_string(::getpid()) + "-" +
+                                   std::to_string(counter++) + std::string(kTemporaryEnd));
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process that made a temporary file of ours, or nullopt for any other name.
+std::optional<pid_t> TemporaryWriter(std::string_view name) {
+    if (!name.starts_with(kTemporaryStart) || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+    name.remove_prefix(kTemporaryStart.size());
+    name.remove_suffix(kTemporaryEnd.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) ||
+        !AllDigits(name.substr(dash + 1)))
+        return std::nullopt;
+    pid_t writer = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, writer);
+    if (error != std::errc() || writer <= 0) return std::nullopt;
+    return writer;
+}
+
+// A write killed before its commit leaves its temporary file behind. The next
+// write into the folder removes those of its user whose process is gone.
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        const std::optional<pid_t> writer = TemporaryWriter(path.filename().native());
+        if (!writer || *writer == ::getpid()) continue;
+        if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        ::unlink(path.c_str());
+    }
+}
+
+// The new file takes the old one's owner and group where this user may give
+// them, and its permission bits, but not its set-user-ID and set-group-ID
+// bits: those were granted to that file, not to what replaces it.
+void TakeOverOwnerAndPermissions(int descriptor, const struct stat& old) {
+    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Someone else's file becomes this user's: nothing more can be kept.
+    }
+    ::fchmod(descriptor, old.st_mode & 0777);
 }
 
 }  // namespace
 
 std::variant<SafeFile, WriteError> SafeFile::Create(const std::filesystem::path& path) {
-    const std::filesystem::path target = ResolvedTarget(path);
-
-    // Creating a file anew over a folder or a read-only file fails; so does this.
+    const std::optional<std::filesystem::path> target = ResolvedTarget(path);
+    if (!target) return WriteError::CannotCreate;
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && (S_ISDIR(existing.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
-        return WriteError::CannotCreate;
-    }
+    bool exists = false;
+    if (!MayWriteOver(*target, existing, exists)) return WriteError::CannotCreate;
+    RemoveStaleTemporaries(target->parent_path());
 
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path temporary = TemporaryName(target);
+        std::filesystem::path temporary = TemporaryName(*target);
         const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0) {
             if (errno == EEXIST) continue;
             return WriteError::CannotCreate;
         }
-        if (exists) ::fchmod(descriptor, existing.st_mode & 07777);
-        return SafeFile(descriptor, target, std::move(temporary));
+        if (exists) TakeOverOwnerAndPermissions(descriptor, existing);
+        return SafeFile(descriptor, *target, std::move(temporary));
     }
     return WriteError::CannotCreate;
 }
@@ -131,7 +200,11 @@ std::optional<WriteError> SafeFile::Commit() {
     if (descriptor_ < 0) return WriteError::CannotWrite;
     const bool flushed = !failed_ && ::fsync(descriptor_) == 0;
     const bool closed = ::close(std::exchange(descriptor_, -1)) == 0;
-    if (!flushed || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    // What took the target's name while the file was written is not replaced either.
+    struct stat existing {};
+    bool exists = false;
+    if (!flushed || !closed || !MayWriteOver(target_, existing, exists) ||
+        ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         Discard();
         return WriteError::CannotWrite;
     }

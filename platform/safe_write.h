@@ -20,8 +20,10 @@ enum class WriteError {
 // temporary file, so a failed or abandoned write never costs the old file.
 class SafeFile {
 public:
-    // Fails when the temporary file cannot be made, or when the target is a
-    // folder or a file that may not be written.
+    // Fails when the temporary file cannot be made, or when the target is
+    // anything but a regular file that may be written (a folder, a FIFO, a
+    // device node) or a link to one. A link is followed to the file it names,
+    // which is created when it does not exist yet.
     static std::variant<SafeFile, WriteError> Create(const std::filesystem::path& target);
 
     SafeFile(SafeFile&& other) noexcept;
@@ -35,7 +37,8 @@ public:
     // Overwrites bytes already written, from `offset` on.
     bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     // Flushes the file to disk and renames it over the target; an existing
-    // target's permission bits carry over.
+    // target's owner and group (where they may be given) and its permission
+    // bits carry over, its set-user-ID and set-group-ID bits do not.
     std::optional<WriteError> Commit();
 
 private:

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <span>
-#include <system_error>
 #include <utility>
 
 namespace vorn {
@@ -91,14 +89,10 @@ void DescribeChartAsMatrix(MatrixFormat& format, const ChartDescription& chart) 
 }
 
 std::variant<ChartFile, ChartError> OpenChartFile(const std::string& path) {
-    ChartFile chart;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return ChartError::CannotOpenChart;
-    chart.stream.open(path, std::ios::binary);
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!chart.stream || error) return ChartError::CannotOpenChart;
-    chart.size = size;
-    return chart;
+    std::optional<platform::InputFile> file = platform::InputFile::Open(path);
+    if (!file) return ChartError::CannotOpenChart;
+    const std::uint64_t size = file->Size();
+    return ChartFile{std::move(*file), size};
 }
 
 std::variant<ChartWorkBlock, ChartError> ReadChartBlock(std::istream& chart,

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <istream>
 #include <string>
 #include <variant>
 
+#include "platform/file_read.h"
 #include "platform/memory.h"
 #include "terrain/chart_header.h"
 #include "terrain/chart_parameters.h"
@@ -58,7 +58,7 @@ void DescribeChartAsMatrix(MatrixFormat& format, const ChartDescription& chart);
 
 // The chart file, open from before the dialogs until its block is read.
 struct ChartFile {
-    std::ifstream stream;
+    platform::InputFile file;
     std::uint64_t size = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "terrain/chart_header.h"
 
-#include <fstream>
 #include <optional>
 
+#include "platform/file_read.h"
 #include "terrain/label_text.h"
 
 namespace vorn {
@@ -91,12 +91,11 @@ ChartDescription ReadChartHeader(std::string_view header) {
 }
 
 ChartDescription ReadChartHeaderFile(const std::string& headerPath) {
-    std::ifstream file(headerPath, std::ios::binary);
-    if (!file) return ChartDescription{};
     // Only the first 64 lines are ever looked at.
     std::string text(kSearchLines * kLabelLineLength, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    const std::optional<std::size_t> read = platform::ReadFileAt(headerPath, 0, text);
+    if (!read) return ChartDescription{};
+    text.resize(*read);
     return ReadChartHeader(text);
 }
 

@@ -3,12 +3,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <ios>
 #include <utility>
 
 #include "base/numbers.h"
+#include "platform/file_read.h"
 #include "terrain/matrix_conversion.h"
 
 namespace vorn {
@@ -97,19 +95,15 @@ bool IsLargeMatrix(const MatrixFormat& format) {
 }
 
 std::optional<std::uint64_t> MatrixFileSize(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    if (!std::ifstream(path, std::ios::binary)) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    return static_cast<std::uint64_t>(size);
+    const std::optional<platform::InputFile> file = platform::InputFile::Open(path);
+    if (!file) return std::nullopt;
+    return file->Size();
 }
 
 bool ReadMatrixData(const std::string& path, std::uint64_t offset, std::span<std::byte> data) {
-    std::ifstream file(path, std::ios::binary);
+    const std::optional<platform::InputFile> file = platform::InputFile::Open(path);
     if (!file) return false;
-    file.seekg(static_cast<std::streamoff>(offset));
-    file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    file->ReadAt(offset, {reinterpret_cast<char*>(data.data()), data.size()});
     return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <fstream>
+#include <istream>
+#include <utility>
+
+#include "platform/file_read.h"
 
 namespace vorn {
 
@@ -30,9 +33,11 @@ void ReadMarsImage(std::istream& file, const MarsLabel& label, GridStore& store)
 }
 
 std::optional<MarsError> ReadMarsImage(const std::string& path, const MarsLabel& label, GridStore& store) {
-    std::ifstream file(path, std::ios::binary);
+    std::optional<platform::InputFile> file = platform::InputFile::Open(path);
     if (!file) return MarsError::CannotOpenChart;
-    ReadMarsImage(file, label, store);
+    platform::InputFileBuffer buffer(std::move(*file));
+    std::istream stream(&buffer);
+    ReadMarsImage(stream, label, store);
     return std::nullopt;
 }
 

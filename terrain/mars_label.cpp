@@ -1,11 +1,9 @@
 #include "terrain/mars_label.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <system_error>
 
+#include "platform/file_read.h"
 #include "terrain/label_text.h"
 
 namespace vorn {
@@ -82,17 +80,15 @@ std::uint64_t MarsLabel::ImageBytes() const {
 }
 
 std::variant<MarsFileStart, MarsError> ReadMarsFileStart(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return MarsError::CannotOpenFile;
-    std::ifstream file(path, std::ios::binary);
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!file || error) return MarsError::CannotOpenFile;
+    const std::optional<platform::InputFile> file = platform::InputFile::Open(path);
+    if (!file) return MarsError::CannotOpenFile;
     MarsFileStart start;
-    start.size = size;
+    start.size = file->Size();
     // The furthest the search can go: every key after 64 lines of the longest kind.
     start.text.resize(kKeys * kSearchLines * kLabelLineLength);
-    file.read(start.text.data(), static_cast<std::streamsize>(start.text.size()));
-    start.text.resize(static_cast<std::size_t>(file.gcount()));
+    const std::optional<std::size_t> read = file->ReadAt(0, start.text);
+    if (!read) return MarsError::CannotOpenFile;
+    start.text.resize(*read);
     return start;
 }
 

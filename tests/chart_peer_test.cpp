@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -70,7 +72,9 @@ ChartLoad LoadChart(const std::string& path, std::optional<TypedEdges> typed = s
     const float longitude = SceneLongitude(description, kSceneBarStart);
     const ChartBlock block = ChooseChartBlock(description, steps, latitude, longitude);
     SetChartTerrainInfo(load.terrain, description, steps, block, latitude, longitude);
-    auto read = ReadChartBlock(chart.stream, description, block);
+    platform::InputFileBuffer buffer(std::move(chart.file));
+    std::istream stream(&buffer);
+    auto read = ReadChartBlock(stream, description, block);
     ChartWorkBlock& work = std::get<ChartWorkBlock>(read);
     load.samples.assign(work.samples.data(), work.samples.data() + work.samples.size());
 

@@ -4,7 +4,9 @@
 #include "flyby/flyby_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "flyby/flyby_writer.h"
+#include "flyby/run_length.h"
+#include "platform/file_read.h"
 #include "platform/memory.h"
 #include "platform/safe_write.h"
 #include "temp_folder.h"
@@ -79,10 +83,12 @@ std::filesystem::path Record(const TempFolder& folder, int width, int height, in
     return path;
 }
 
+// The bytes as a file, opened for playback; nullopt when the player refuses it.
 std::optional<FlybyFile> Check(const Bytes& bytes) {
-    auto block = platform::Block<std::uint8_t>::Allocate(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), block->data());
-    return FlybyFile::Check(std::move(*block));
+    const TempFolder folder("flyby_check");
+    auto loaded = LoadFlybyFile(folder.Write("check.fly", std::string(bytes.begin(), bytes.end())));
+    if (auto* file = std::get_if<FlybyFile>(&loaded)) return std::move(*file);
+    return std::nullopt;
 }
 
 // The pictures a player shows, frame after frame.
@@ -339,19 +345,59 @@ TEST(FlybyReaderTest, LoadingRefusesBeforeReadingFrames) {
     EXPECT_EQ(std::get<FlybyError>(LoadFlybyFile(folder.Path() / "missing.fly")), FlybyError::CannotOpenFile);
     const auto notFlyby = folder.Write("picture.fly", "fly!" + std::string(2000, 'x'));
     EXPECT_EQ(std::get<FlybyError>(LoadFlybyFile(notFlyby)), FlybyError::NotAFlybyFile);
-    EXPECT_EQ(std::get<FlybyError>(LoadFlybyFile(folder.Path())), FlybyError::NotAFlybyFile);
+    EXPECT_EQ(std::get<FlybyError>(LoadFlybyFile(folder.Path())), FlybyError::CannotOpenFile);
 
-    const Bytes bytes = Flyby(640, 480, 1, {Bytes(2 * 1205, 255)});
+    // Opening takes the size table, 4 bytes a frame; playing the picture and one frame's bytes.
+    const Bytes bytes = Flyby(640, 480, 2, {Bytes(2 * 1205, 255), Bytes(2 * 1000, 255)});
     const auto good = folder.Write("good.fly", std::string(bytes.begin(), bytes.end()));
-    platform::memory::SetLimit(bytes.size() - 1);
+    const std::size_t live = platform::memory::LiveBytes();
+    platform::memory::SetLimit(live + 2 * 4 - 1);
     EXPECT_EQ(std::get<FlybyError>(LoadFlybyFile(good)), FlybyError::NotEnoughMemory);
-    platform::memory::SetLimit(std::nullopt);
+    platform::memory::SetLimit(live + 2 * 4);
     auto loaded = LoadFlybyFile(good);
     ASSERT_TRUE(std::holds_alternative<FlybyFile>(loaded));
-    // The player's picture is one more block of W x H.
-    platform::memory::SetLimit(bytes.size() + 640 * 480 - 1);
-    EXPECT_FALSE(FlybyPlayback::Start(std::get<FlybyFile>(loaded)));
+    const FlybyFile& file = std::get<FlybyFile>(loaded);
+    EXPECT_EQ(file.LargestFrameSize(), 2u * 1205);
+    platform::memory::SetLimit(live + 2 * 4 + 640 * 480 + 2 * 1205 - 1);
+    EXPECT_FALSE(FlybyPlayback::Start(file));
+    platform::memory::SetLimit(live + 2 * 4 + 640 * 480 + 2 * 1205);
+    auto playback = FlybyPlayback::Start(file);
+    ASSERT_TRUE(playback);
+    EXPECT_TRUE(playback->NextFrame());
+    EXPECT_TRUE(playback->NextFrame());
+    EXPECT_FALSE(playback->NextFrame());
     platform::memory::SetLimit(std::nullopt);
+}
+
+// A file of gigabytes that holds a few frames and then a hole plays at once:
+// the player reads each frame's bytes as it comes, never the rest of the file,
+// and needs no more memory than its size table, its picture and one frame's bytes.
+TEST(FlybyReaderTest, SparseFileOfGigabytesPlaysInTheMemoryOfAFrame) {
+    const TempFolder folder("flyby_file");
+    const Bytes bytes = Flyby(8, 4, 3, {{32, 1}, {16, 2}, {32, 3}});
+    const std::string path = folder.Write("long.fly", std::string(bytes.begin(), bytes.end()));
+    const auto allocated = [&path] {
+        struct stat status {};
+        ::stat(path.c_str(), &status);
+        return static_cast<std::uint64_t>(status.st_blocks) * 512;
+    };
+    // Only a file system that leaves holes unwritten may be asked for gigabytes.
+    std::filesystem::resize_file(path, std::uint64_t{64} << 20);
+    if (allocated() >= std::uint64_t{1} << 20) GTEST_SKIP() << "the file system writes out holes";
+    std::filesystem::resize_file(path, std::uint64_t{5} << 30);
+
+    const std::size_t frameMemory = 4 * 3 + 8 * 4 + MaxEncodedBytes(8 * 4);
+    platform::memory::SetLimit(platform::memory::LiveBytes() + frameMemory);
+    const std::uint64_t readBefore = platform::FileBytesRead();
+    auto loaded = LoadFlybyFile(path);
+    ASSERT_TRUE(std::holds_alternative<FlybyFile>(loaded));
+    const std::vector<Bytes> shown = Play(std::get<FlybyFile>(loaded));
+    platform::memory::SetLimit(std::nullopt);
+
+    Bytes second(32, 1);
+    std::fill_n(second.begin(), 16, 2);
+    EXPECT_EQ(shown, (std::vector<Bytes>{Bytes(32, 1), second, Bytes(32, 3)}));
+    EXPECT_EQ(platform::FileBytesRead() - readBefore, bytes.size());
 }
 
 }  // namespace

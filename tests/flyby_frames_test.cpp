@@ -5,12 +5,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <variant>
 
 #include "app/flyby_frames.h"
 #include "app/main_window.h"
+#include "app/worker_threads.h"
 #include "flyby/flyby_file.h"
 #include "platform/palette.h"
+#include "flyby_run_fixture.h"
+#include "platform/memory.h"
+#include "platform/safe_write.h"
 #include "program_fixture.h"
 #include "temp_folder.h"
 
@@ -42,6 +48,7 @@ protected:
             p.sceneImage.left->FillRect(p.sceneImage.left->Bounds(),
                                         platform::SlotOfIndex(20 + p.flyby.currentFrame));
             if (p.flyby.currentFrame == stopAt) StopOperation(p);
+            return TraceOutcome::Finished;
         };
     }
 
@@ -104,6 +111,59 @@ TEST_F(FlybyRun, AFileThatCannotBeCreatedIsToldAndNothingIsTraced) {
     EXPECT_EQ(traced, 0);
     ASSERT_FALSE(running.host.Boxes().empty());
     EXPECT_EQ(running.host.Boxes().back().text, "Cannot Open File");
+}
+
+TEST_F(FlybyRun, AFailedWriteKeepsTheOldFileByteForByte) {
+    const std::vector<char> old = {'o', 'l', 'd'};
+    std::ofstream(path, std::ios::binary).write(old.data(), static_cast<std::streamsize>(old.size()));
+    program.flyby.frameCount = 3;
+    // Room for the header and part of the first frame.
+    platform::SetDiskSpaceForTests(1500);
+    RenderFlybyPath(program, path, "run.fly", Tracer());
+    platform::SetDiskSpaceForTests(std::nullopt);
+    EXPECT_EQ(testing::FileBytes(path), old);
+    EXPECT_EQ(running.LastBoxText(), "Cannot Write File");
+    EXPECT_FALSE(program.flags.flybyRunning);
+    EXPECT_EQ(program.stage, ProgramStage::RayTraced);
+}
+
+// Whatever the memory runs out at (the writer's buffers, a frame's mesh, the
+// renderer's work lists, a frame's capture, the frames made ahead), the old
+// file keeps every byte and the person is told once; with enough memory the
+// run replaces it.
+TEST(FlybyRunOutOfMemory, KeepsTheOldFileByteForByte) {
+    TempFolder folder("flyby_memory");
+    testing::PreviewedFlyby flyby(folder.Path(), {.frames = 3});
+    ASSERT_TRUE(flyby.Ready());
+    const std::filesystem::path path = folder.Path() / "old.fly";
+    for (const int threads : {1, 4}) {
+        SetWorkerThreads(threads);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "the old flyby";
+        const std::vector<char> old = testing::FileBytes(path);
+        int kept = 0;
+        bool written = false;
+        for (std::size_t extra = 0; !written && extra <= (512u << 20); extra = extra * 3 / 2 + (32u << 10)) {
+            const std::size_t boxesBefore = flyby.running.host.Boxes().size();
+            platform::memory::SetLimit(platform::memory::LiveBytes() + extra);
+            flyby.EntirePath(path);
+            platform::memory::SetLimit(std::nullopt);
+            EXPECT_FALSE(flyby.program().flags.flybyRunning);
+            if (testing::FileBytes(path) == old) {
+                ++kept;
+                ASSERT_EQ(flyby.running.host.Boxes().size(), boxesBefore + 1) << threads << " " << extra;
+                EXPECT_EQ(flyby.running.LastBoxText(), "Not Enough Memory") << threads << " " << extra;
+                continue;
+            }
+            written = true;
+            EXPECT_EQ(flyby.running.host.Boxes().size(), boxesBefore) << extra << " " << flyby.running.LastBoxText();
+            auto loaded = LoadFlybyFile(path);
+            ASSERT_TRUE(std::holds_alternative<FlybyFile>(loaded)) << extra;
+            for (int k = 1; k <= 3; ++k) EXPECT_GT(std::get<FlybyFile>(loaded).FrameSize(k), 0u) << extra;
+        }
+        EXPECT_GT(kept, 3) << threads;
+        EXPECT_TRUE(written) << threads;
+    }
+    SetWorkerThreads(std::nullopt);
 }
 
 TEST_F(FlybyRun, HeightFlybyLeavesNoSnowAnaglyphTouchesNoPalette) {

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "temp_folder.h"
@@ -212,6 +215,119 @@ TEST(SafeWriteTest, SavingOverALinkReplacesTheLinkedFile) {
     EXPECT_EQ(WriteFileSafely(link, Bytes(30, 2)), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadAll(real), Bytes(30, 2));
+}
+
+// Nothing but a regular file is replaced: a FIFO or a device node under the
+// name, or a link to one, stays as it is and the write is refused.
+TEST(SafeWriteTest, WhatIsNoRegularFileIsLeftAsItIs) {
+    const TempFolder folder("safe_write");
+    const auto fifo = folder.Path() / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto linkToFifo = folder.Path() / "to-pipe.bmp";
+    std::filesystem::create_symlink("pipe.bmp", linkToFifo);
+    std::vector<std::filesystem::path> targets = {fifo, linkToFifo};
+    // The node of the null device, made here, so that a write over it cannot cost the real one.
+    const auto device = folder.Path() / "null.bmp";
+    const dev_t null = ::makedev(1, 3);
+    const bool madeDevice = ::mknod(device.c_str(), S_IFCHR | 0666, null) == 0;
+    if (madeDevice) targets.push_back(device);
+
+    for (const auto& target : targets)
+        EXPECT_EQ(WriteFileSafely(target, Bytes(10, 1)), WriteError::CannotCreate) << target;
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(linkToFifo));
+    if (madeDevice) {
+        ASSERT_EQ(::lstat(device.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode));
+        EXPECT_EQ(status.st_rdev, null);
+    }
+    EXPECT_EQ(Names(folder.Path()).size(), targets.size());
+    if (!madeDevice) GTEST_SKIP() << "no right to make a device node; the FIFO and the link were checked";
+}
+
+// A link to no file yet creates the file it names, through a chain of links
+// too; the links stay links. A chain that loops is refused.
+TEST(SafeWriteTest, DanglingLinkCreatesTheFileItNames) {
+    const TempFolder folder("safe_write");
+    std::filesystem::create_directory(folder.Path() / "pictures");
+    const auto link = folder.Path() / "link.bmp";
+    const auto hop = folder.Path() / "hop.bmp";
+    std::filesystem::create_symlink("hop.bmp", link);
+    std::filesystem::create_symlink("pictures/made.bmp", hop);
+    EXPECT_EQ(WriteFileSafely(link, Bytes(30, 2)), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(hop));
+    EXPECT_EQ(ReadAll(folder.Path() / "pictures" / "made.bmp"), Bytes(30, 2));
+    EXPECT_EQ(Names(folder.Path() / "pictures"), std::vector<std::string>{"made.bmp"});
+
+    const auto loop = folder.Path() / "loop.bmp";
+    std::filesystem::create_symlink("loop.bmp", loop);
+    EXPECT_EQ(WriteFileSafely(loop, Bytes(30, 2)), WriteError::CannotCreate);
+    EXPECT_TRUE(std::filesystem::is_symlink(loop));
+}
+
+TEST(SafeWriteTest, SetUserAndSetGroupBitsAreNotCarriedOver) {
+    const TempFolder folder("safe_write");
+    for (const unsigned mode : {04755u, 02750u, 06711u}) {
+        const auto target = folder.Path() / "tool";
+        WriteOld(target, Bytes(20, 7));
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        ASSERT_EQ(Mode(target), mode);
+        EXPECT_EQ(WriteFileSafely(target, Bytes(30, 2)), std::nullopt);
+        EXPECT_EQ(Mode(target), mode & 0777) << std::oct << mode;
+    }
+}
+
+// Only a privileged user may give a file to someone else; others keep what they may.
+TEST(SafeWriteTest, OwnerAndGroupAreKept) {
+    const TempFolder folder("safe_write");
+    const auto target = folder.Path() / "shared.bmp";
+    WriteOld(target, Bytes(20, 7));
+    const uid_t owner = ::geteuid() == 0 ? 12345 : ::geteuid();
+    const gid_t group = ::geteuid() == 0 ? 23456 : ::getegid();
+    ASSERT_EQ(::chown(target.c_str(), owner, group), 0);
+    EXPECT_EQ(WriteFileSafely(target, Bytes(30, 2)), std::nullopt);
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, owner);
+    EXPECT_EQ(status.st_gid, group);
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged user can show another owner kept";
+}
+
+// A write killed before its commit leaves its temporary file; the next write
+// into the folder removes it, and nothing that is not such a leftover.
+TEST(SafeWriteTest, TemporaryOfAKilledWriteIsRemovedByTheNextWrite) {
+    const TempFolder folder("safe_write");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto created = SafeFile::Create(folder.Path() / "run.fly");
+        if (std::holds_alternative<SafeFile>(created)) std::get<SafeFile>(created).Write(Bytes(100, 1));
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> left = Names(folder.Path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].starts_with(".vorn-" + std::to_string(child) + "-")) << left[0];
+
+    // A live writer's file and names that only look alike stay.
+    const std::vector<std::string> kept = {
+        ".vorn-" + std::to_string(::getpid()) + "-77.tmp", ".vorn-" + std::to_string(child) + "-0.tmp.bak",
+        ".vorn-" + std::to_string(child) + "-x.tmp", "vorn-" + std::to_string(child) + "-0.tmp",
+        ".vorn-" + std::to_string(child) + ".tmp"};
+    for (const std::string& name : kept) WriteOld(folder.Path() / name, Bytes(5, 0));
+    EXPECT_EQ(WriteFileSafely(folder.Path() / "next.bmp", Bytes(10, 3)), std::nullopt);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("next.bmp");
+    std::vector<std::string> names = Names(folder.Path());
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -272,6 +273,21 @@ TEST_F(SaveBitmap, FailedWriteKeepsTheOldFileAndSaysSo) {
     Save(folder.Path() / "missing" / "new.bmp");
     EXPECT_EQ(running.LastBoxText(), "Cannot Open File");
     EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
+}
+
+// Saving onto a FIFO, or a link to one, is refused and leaves the FIFO in place.
+TEST_F(SaveBitmap, SavingOntoAFifoSaysItCannotOpenTheFile) {
+    ShowScene(64, 40, ViewMode::Centre, kHeightScale);
+    const fs::path fifo = folder.Path() / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink(fifo, folder.Path() / "link.bmp");
+    for (const fs::path& path : {fifo, folder.Path() / "link.bmp"}) {
+        Save(path);
+        EXPECT_EQ(running.LastBoxText(), "Cannot Open File") << path;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "link.bmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator{}), 2);
 }
 
 TEST(SaveBitmapScript, SaveAsCommandWithAFileSavesTheMap) {

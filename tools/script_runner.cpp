@@ -40,7 +40,9 @@ std::string ScriptHelp() {
     std::string answers;
     for (const ScriptVerb& verb : ScriptVerbs())
         if (verb.answer) answers += (answers.empty() ? "" : ", ") + std::string(verb.verb);
-    return R"(usage: vorn-script FILE   (or - for standard input)
+    return R"(usage: vorn-script [--threads N] FILE   (or - for standard input)
+
+--threads N: the long commands work on N threads (default: every core).
 
 Runs Vorn without a display, following FILE one action per line, and prints
 what the program shows. Lines:

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "app/program.h"
+#include "render/scene_mesh_builder.h"
 
 // The commands the command table runs, each in its own file here. A command
 // checks what it needs, calls the model, tells the person about a problem
@@ -82,6 +85,12 @@ void WireframePreview(Program& program);
 // ID_DRAW_WIREFRAME: builds the scene mesh under the scene rectangle and
 // draws it as a wireframe into the scene images and the window.
 void DrawWireframeScene(Program& program);
+
+// The same with the mesh from `build` (given the inputs and the old mesh to
+// build over): a flyby frame built ahead takes the builder's place.
+using SceneMeshSource =
+    std::function<std::variant<SceneMesh, SceneMeshError>(const SceneMeshInputs&, SceneMesh storage)>;
+void DrawWireframeScene(Program& program, const SceneMeshSource& build);
 
 // ID_FILE_SAVEAS: writes the map's visible part or the ray-traced picture,
 // as the window shows it, to an 8-bit bitmap file chosen by the person.

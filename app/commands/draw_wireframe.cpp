@@ -74,7 +74,7 @@ void DrawScene(Program& program, const SceneMesh& mesh) {
 }
 
 // One run of the mesh builder and, unless a flyby is rendering, its wireframe drawing.
-void BuildSceneAndDraw(Program& program) {
+void BuildSceneAndDraw(Program& program, const SceneMeshSource& build) {
     OperationFlags& flags = program.flags;
     SceneImage& images = program.sceneImage;
     if (!program.palettes || !images.left || !images.right) return;
@@ -87,7 +87,7 @@ void BuildSceneAndDraw(Program& program) {
     if (program.projection.projection == kFlybyCamera) PlaceFlybyCamera(program);
     program.window.SetCursor(platform::Cursor::Wait);
     ShowProgress(program, kSelectingGridPoints, WhiteOnBlack(program.mainWindow));
-    auto built = BuildSceneMesh(MeshInputs(program), std::move(storage));
+    auto built = build(MeshInputs(program), std::move(storage));
     if (const auto* error = std::get_if<SceneMeshError>(&built)) {
         program.window.SetCursor(platform::Cursor::Arrow);
         flags.wireframeBusy = false;
@@ -115,11 +115,17 @@ void BuildSceneAndDraw(Program& program) {
 }  // namespace
 
 void DrawWireframeScene(Program& program) {
+    DrawWireframeScene(program, [](const SceneMeshInputs& inputs, SceneMesh storage) {
+        return BuildSceneMesh(inputs, std::move(storage));
+    });
+}
+
+void DrawWireframeScene(Program& program, const SceneMeshSource& build) {
     RemoveScaleWindow(program);
     PumpMessages(program);
     SetBusyMenus(program);
     program.stage = ProgramStage::Wireframe;
-    BuildSceneAndDraw(program);
+    BuildSceneAndDraw(program, build);
     SetWireframeMenus(program);
 }
 

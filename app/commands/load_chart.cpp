@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -62,8 +63,9 @@ void LoadChart(Program& program) {
 
     ShowStatusLine(program, "   Reading Chart File ... ");
     program.window.SetCursor(platform::Cursor::Wait);
-    auto read = ReadChartBlock(file.stream, chart, block);
-    file.stream.close();
+    platform::InputFileBuffer buffer(std::move(file.file));
+    std::istream stream(&buffer);
+    auto read = ReadChartBlock(stream, chart, block);
     if (const auto* error = std::get_if<ChartError>(&read)) {
         ShowErrorBox(program, ErrorMessage(*error));
         return;

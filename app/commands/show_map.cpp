@@ -9,6 +9,7 @@
 #include "app/scale_window.h"
 #include "app/scene_overlay.h"
 #include "app/ui_services.h"
+#include "app/worker_threads.h"
 #include "base/numbers.h"
 #include "map/overhead_map.h"
 
@@ -90,7 +91,7 @@ void DrawColumns(Program& program) {
                                           ShowDrawingFront(program, front);
                                           PumpMessages(program);
                                       }};
-    DrawOverheadMap(program.grid, program.terrain.mapColourFactor, program.mapView, observer);
+    DrawOverheadMap(program.grid, program.terrain.mapColourFactor, program.mapView, observer, WorkerThreads());
 }
 
 // A scroll position that puts the given map line in the middle of the window, within the map.
