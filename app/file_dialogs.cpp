@@ -3,11 +3,25 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/commands/commands.h"
+#include "app/ui_services.h"
+
 namespace vorn {
 
 namespace {
 
 using platform::FileDialogKind;
+
+// The message of the command a dialog serves for a file it cannot open, by the name chosen.
+using OpenFailure = std::string_view (*)(std::string_view title);
+
+std::string_view CannotOpenFile(std::string_view) {
+    return "Cannot Open File";
+}
+
+std::string_view ReaderCannotOpen(std::string_view title) {
+    return ReaderOpenFailure(ReaderCommandFor(title));
+}
 
 struct FileDialog {
     FileDialogKind kind;
@@ -15,6 +29,7 @@ struct FileDialog {
     std::string_view title;
     unsigned flags;
     std::string_view defaultExtension;
+    OpenFailure openFailure = CannotOpenFile;
     bool manyFiles = false;
 };
 
@@ -24,7 +39,7 @@ constexpr FileDialog kOpenTerrain{
     "All Files (*.*)|*.*|"
     "Elevation rasters|*.tif;*.tiff;*.hgt;*.asc;*.vrt;*.img;*.lbl;*.xml|"
     "All terrain files|*.dem;*.bil;*.img;*.tif;*.tiff;*.hgt;*.asc;*.vrt;*.lbl;*.xml|",
-    "Open DEM File", platform::OFN_CREATEPROMPT, "", true};
+    "Open DEM File", platform::OFN_CREATEPROMPT, "", ReaderCannotOpen, true};
 constexpr FileDialog kOpenFlyby{FileDialogKind::Open, "Flyby Files (*.FLY)|*.fly|All Files (*.*)|*.*||",
                                 "Open Flyby File", platform::OFN_CREATEPROMPT, "fly"};
 constexpr FileDialog kSaveBitmap{FileDialogKind::Save,
@@ -58,7 +73,13 @@ bool ShowFileDialog(Program& program, const FileDialog& dialog) {
     program.openFile.title.clear();
     program.openFile.tiles.clear();
     const std::optional<platform::ChosenFile> chosen = program.window.ChooseFile(dialog.kind, request);
-    if (!chosen || !FitsNameBuffers(*chosen)) return false;
+    if (!chosen) return false;
+    // A name the buffers cannot hold names no file the command can open; the person is told so, as
+    // when the file itself cannot be opened, rather than left with a silent cancel.
+    if (!FitsNameBuffers(*chosen)) {
+        ShowErrorBox(program, dialog.openFailure(chosen->title));
+        return false;
+    }
     program.openFile.path = chosen->path;
     program.openFile.title = chosen->title;
     if (chosen->paths.size() > 1) program.openFile.tiles = chosen->paths;

@@ -13,7 +13,8 @@ void InitialiseFileDialogRequest(Program& program);
 // The four file dialogs. Each starts without a proposed name and returns
 // true when a file was chosen; its names are then in OpenFile. The terrain
 // dialog takes several files at once: the tiles of a mosaic. A name that
-// does not fit the name buffers counts as a cancelled dialog.
+// does not fit the name buffers gets the message the command gives for a
+// file it cannot open, and then counts as a cancelled dialog.
 bool ChooseTerrainFile(Program& program);
 bool ChooseFlybyFile(Program& program);
 bool ChooseBitmapSaveFile(Program& program);

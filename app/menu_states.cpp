@@ -37,8 +37,10 @@ const MenuTarget kRayTraceBlueRed = At({1, 2, 3});
 const MenuTarget kFlybyRayTracePopup = At({1, 6});
 const std::vector<MenuTarget> kFlybyRayTraceItems{At({1, 6, 0}), At({1, 6, 1})};
 
-const std::vector<MenuTarget> kColourItems{Id(ID_COLOR_VALLEY), Id(ID_COLOR_PEAK), Id(ID_COLOR_SKY),
-                                           Id(ID_COLOR_TEXT),   Id(ID_COLOR_EDGE), Id(ID_COLOR_OCEAN)};
+// The colours built into bands of the palette, and the single entries every scene palette has.
+const std::vector<MenuTarget> kBandColourItems{Id(ID_COLOR_VALLEY), Id(ID_COLOR_PEAK)};
+const std::vector<MenuTarget> kEntryColourItems{Id(ID_COLOR_SKY), Id(ID_COLOR_TEXT), Id(ID_COLOR_EDGE),
+                                                Id(ID_COLOR_OCEAN)};
 
 // What a routine does to an item: enable it, grey it, keep it as it was, or leave it to the rules that
 // follow the table, which look at the flyby selection and the colour scale.
@@ -92,7 +94,8 @@ const std::vector<Row> kMenuTable{
     {{Id(ID_AREA_4X)},                              {G,   G,   E,  G,   G,     G,     G,   K,      K}},
     {{Id(ID_SCALE_SHOW)},                           {G,   G,   E,  G,   G,     K,     G,   K,      K}},
     {{Id(ID_SCALE_REMOVE)},                         {G,   G,   E,  G,   G,     K,     G,   K,      K}},
-    {kColourItems,                                  {G,   G,   K,  K,   G,     N,     G,   K,      K}},
+    {kBandColourItems,                              {G,   G,   K,  K,   G,     N,     G,   K,      K}},
+    {kEntryColourItems,                             {G,   G,   K,  K,   G,     E,     G,   K,      K}},
     {{Id(ID_FLYBY_OPEN)},                           {E,   G,   E,  E,   G,     E,     G,   E,      E}},
     {{Id(ID_FLYBY_PLAY)},                           {G,   G,   G,  K,   K,     K,     G,   K,      E}},
     {{Id(ID_FLYBY_EXPORTGIF)},                      {E,   G,   E,  E,   G,     E,     G,   E,      E}},
@@ -183,8 +186,8 @@ void ApplyRayTraceDoneRules(Program& program) {
         Set(window, kFlybyRayTracePopup, MenuState::Enabled);
         Set(window, kFlybyRayTraceItems, MenuState::Enabled);
     }
-    // The anaglyph palettes are fixed, so only the other scales have colours to change.
-    if (!AnaglyphScale(program)) Set(window, kColourItems, MenuState::Enabled);
+    // The anaglyph palettes have no bands to build; their sky, text, edge and ocean entries can change.
+    if (!AnaglyphScale(program)) Set(window, kBandColourItems, MenuState::Enabled);
 }
 
 }  // namespace

@@ -21,8 +21,10 @@ public:
     // Stop Operation sets the flag only while messages are dispatched, never between two pumps.
     std::int32_t PixelsBeforeStop(std::int32_t pixels) override { return StopRequested() ? 0 : pixels; }
     void Pump() override { PumpMessages(program_); }
-    // The host decides how often the window is actually redrawn.
-    void RowFinished(std::int32_t y) override { program_.window.ShowDrawing({0, y, width_, y + 1}); }
+    // The rows reach the screen with the next pump; the finished picture is shown at once.
+    void RowFinished(std::int32_t y) override {
+        program_.window.ShowDrawing({0, y, width_, y + 1}, platform::Showing::WithNextPoll);
+    }
 
 private:
     Program& program_;

@@ -4,8 +4,14 @@ namespace vorn {
 
 void SizeWindowToProjection(Program& program, std::int32_t width, std::int32_t height) {
     const platform::Size screen = program.window.ScreenSize();
-    program.window.SetPlacement({(screen.width - width) / 2, (screen.height - height) / 2,
-                                 (screen.width + width) / 2, (screen.height + height) / 2});
+    const std::int32_t left = (screen.width - width) / 2;
+    const std::int32_t top = (screen.height - height) / 2;
+    program.window.SetPlacement({left, top, left + width, top + height});
+}
+
+void SizeWindowToClient(Program& program, std::int32_t width, std::int32_t height) {
+    const platform::Rect outer = program.window.AdjustWindowRect({0, 0, width, height});
+    SizeWindowToProjection(program, outer.Width(), outer.Height());
 }
 
 platform::Size ProjectionWindowSize(int projectionSize) {

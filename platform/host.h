@@ -19,6 +19,17 @@ struct DeviceCaps {
     std::uint32_t version = 4;  // the low 16 bits carry the major version
 };
 
+// How soon something drawn on the window outside a paint has to be on the screen.
+enum class Showing {
+    // Before the program goes on: what follows may dispatch nothing for a long time (a load after its
+    // status line).
+    AtOnce,
+    // One piece of a drawing that polls between its pieces (the renderer's rows, the map's strips): the
+    // host may gather the pieces into one repaint at the next poll, and a drawing shown at once takes
+    // them along.
+    WithNextPoll,
+};
+
 // Parts of the window's state a host mirrors when they change.
 enum class WindowChange { Title, Menu, Cursor, ScrollBars, Capture, Palette, Modeless, Placement };
 
@@ -30,6 +41,9 @@ public:
 
     virtual Size ScreenSize() const = 0;
     virtual DeviceCaps Device() const = 0;
+    // The outer rectangle of the main window whose client area is `client`: the frame, caption and menu
+    // bar around it; the scroll bars take their room from the client area.
+    virtual Rect AdjustWindowRect(const Rect& client) const = 0;
     virtual std::uint32_t Milliseconds() = 0;
 
     // Called once the window exists, before any message reaches it.
@@ -49,8 +63,8 @@ public:
     virtual void RunModal(Dialog& dialog) = 0;
 
     virtual void WindowChanged(WindowChange what) = 0;
-    // Something was drawn on the window outside a paint: show it now.
-    virtual void SurfaceDrawn(const Rect& area) = 0;
+    // Something was drawn on the window outside a paint: show it as soon as `when` asks.
+    virtual void SurfaceDrawn(const Rect& area, Showing when) = 0;
 };
 
 }  // namespace platform

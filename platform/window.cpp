@@ -131,11 +131,11 @@ Surface& Window::BeginPaint() {
 }
 
 void Window::EndPaint() {
-    host_.SurfaceDrawn(client_.Bounds());
+    host_.SurfaceDrawn(client_.Bounds(), Showing::AtOnce);
 }
 
-void Window::ShowDrawing(const Rect& area) {
-    host_.SurfaceDrawn(Intersect(area, client_.Bounds()));
+void Window::ShowDrawing(const Rect& area, Showing when) {
+    host_.SurfaceDrawn(Intersect(area, client_.Bounds()), when);
 }
 
 int Window::RealisePalette(const LogicalPalette& palette) {

@@ -91,8 +91,9 @@ public:
     bool NeedsPaint() const { return invalid_; }
     Surface& BeginPaint();
     void EndPaint();
-    // Shows at once what was drawn on the window outside a paint.
-    void ShowDrawing(const Rect& area);
+    // Shows what was drawn on the window outside a paint: at once, unless it is one piece of a drawing
+    // that polls between its pieces.
+    void ShowDrawing(const Rect& area, Showing when = Showing::AtOnce);
 
     // The display's palette.
     const SystemPalette& SystemColours() const { return system_; }
@@ -120,9 +121,10 @@ public:
     int SetScrollPos(ScrollBar bar, int position);
     void ShowScrollBar(ScrollBar bar, bool visible);
 
-    // Where the window stands on the screen.
+    // Where the window stands on the screen, and the outer rectangle that gives a client area.
     const Rect& Placement() const { return placement_; }
     void SetPlacement(const Rect& placement);
+    Rect AdjustWindowRect(const Rect& client) const { return host_.AdjustWindowRect(client); }
 
     // Dialogs, message boxes and file dialogs, all owned by this window.
     int DialogBox(const DialogTemplate& source, Dialog::Procedure procedure);

@@ -19,7 +19,7 @@ scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-co
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF -DVORN_QT=ON > /dev/null
 fi
-cmake --build "$build" -j2 --target vorn-dialog-shots
+cmake --build "$build" -j"$(nproc)" --target vorn-dialog-shots
 
 # Qt wants a private runtime folder.
 runtime=$(mktemp -d)

@@ -25,7 +25,7 @@ scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-co
 
 # Sanitizers reserve more address space than any limit here allows: a plain build.
 cmake -S . -B build/ulimit -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF -DVORN_QT=OFF > /dev/null
-cmake --build build/ulimit -j2 --target vorn-script > /dev/null
+cmake --build build/ulimit -j"$(nproc)" --target vorn-script > /dev/null
 runner="$(pwd)/build/ulimit/vorn-script"
 
 work="$(mktemp -d)"

@@ -15,6 +15,7 @@
 #include "platform/font.h"
 #include "platform/surface.h"
 #include "platform_fixture.h"
+#include "temp_folder.h"
 
 namespace platform {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(FontTest, MissingFontIsAnErrorNotACrash) {
     EXPECT_NE(error.find("/nonexistent/NoSuchFont.ttf"), std::string::npos) << error;
     EXPECT_EQ(Font::Load("/nonexistent/NoSuchFont.ttf", 12), nullptr);
 
-    const auto garbage = std::filesystem::temp_directory_path() / "vorn_platform_test_not_a_font.ttf";
+    const auto garbage = vorn::testing::TempPath("vorn_platform_test_not_a_font").concat(".ttf");
     std::ofstream(garbage, std::ios::binary) << "this is not a font file at all";
     error.clear();
     EXPECT_EQ(Font::Load(garbage.string(), 12, &error), nullptr);

@@ -9,6 +9,7 @@
 #include "platform/memory.h"
 #include "program_fixture.h"
 #include "terrain/usgs_dem.h"
+#include "temp_folder.h"
 #include "usgs_dem_text.h"
 
 namespace vorn {
@@ -23,9 +24,7 @@ using testing::RunningProgram;
 class TestFolder {
 public:
     TestFolder()
-        : path_(
-              fs::temp_directory_path() /
-              ("vorn_dem_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+        : path_(testing::TempPath("vorn_dem")) {
         fs::remove_all(path_);
         fs::create_directories(path_);
     }

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "overhead_map_fixture.h"
 #include "program_fixture.h"
 #include "resources/command_ids.h"
+#include "temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -112,19 +115,37 @@ TEST(FileDialogs, CancellingAfterSaveAsLeavesBothNamesEmpty) {
     EXPECT_EQ(program.openFile.title, "");
 }
 
-// The system's dialog refuses what its buffers cannot hold; the program sees a cancelled dialog.
-TEST(FileDialogs, NameLongerThanItsBufferCountsAsCancelled) {
-    RunningProgram running;
-    Program& program = *running.program;
-    const std::string longest(kPathCapacity - 1 - 2, 'a');
-    running.host.QueueFile(ChosenFile{"/" + longest + ".x", longest + ".x"});
-    EXPECT_FALSE(ChooseTerrainFile(program));
-    EXPECT_EQ(program.openFile.path, "");
+// A name its buffers cannot hold is no file the command could open: the person gets the command's message
+// for a file it cannot open, and nothing is chosen.
+TEST(FileDialogs, NameLongerThanItsBufferGetsTheCommandsOpenFailure) {
+    struct Case {
+        bool (*choose)(Program&);
+        std::string extension;
+        std::string message;
+    };
+    const Case cases[] = {
+        {ChooseTerrainFile, ".dem", "Cannot Open File"},   {ChooseTerrainFile, ".img", "Cannot Open File"},
+        {ChooseTerrainFile, ".bil", "Cannot Open Chart"},  {ChooseTerrainFile, ".raw", "Cannot Open Matrix"},
+        {ChooseFlybyFile, ".fly", "Cannot Open File"},     {ChooseBitmapSaveFile, ".bmp", "Cannot Open File"},
+        {ChooseFlybySaveFile, ".fly", "Cannot Open File"}, {ChooseGifSaveFile, ".gif", "Cannot Open File"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.extension + " " + test.message);
+        RunningProgram running;
+        Program& program = *running.program;
+        // With its terminating NUL the path takes one character more than the buffer holds.
+        const std::string tooLong(kPathCapacity - 1 - test.extension.size(), 'a');
+        running.host.QueueFile(ChosenFile{"/" + tooLong + test.extension, tooLong + test.extension});
+        EXPECT_FALSE(test.choose(program));
+        EXPECT_EQ(program.openFile.path, "");
+        EXPECT_EQ(running.LastBoxText(), test.message);
 
-    const std::string fits(kPathCapacity - 1 - 3, 'a');
-    running.host.QueueFile(ChosenFile{"/" + fits + ".x", fits + ".x"});
-    EXPECT_TRUE(ChooseTerrainFile(program));
-    EXPECT_EQ(program.openFile.path.size(), kPathCapacity - 1);
+        const std::string fits(kPathCapacity - 2 - test.extension.size(), 'a');
+        running.host.QueueFile(ChosenFile{"/" + fits + test.extension, fits + test.extension});
+        EXPECT_TRUE(test.choose(program));
+        EXPECT_EQ(program.openFile.path.size(), kPathCapacity - 1);
+        EXPECT_EQ(running.host.Boxes().size(), 1u);
+    }
 }
 
 // ---------------------------------------------------------------- Open
@@ -158,12 +179,28 @@ TEST(OpenCommand, StartsTheReaderOfTheExtension) {
     }
 }
 
-TEST(OpenCommand, LongNameStartsNoReader) {
+TEST(OpenCommand, LongNameStartsNoReaderAndSaysSo) {
     RunningProgram running;
+    running.program->flyby.tiltInitialised = true;
     const std::string name(kPathCapacity, 'a');
     running.host.QueueFile(ChosenFile{"/" + name, name});
     running.Command(ID_FILE_OPEN);
-    EXPECT_TRUE(running.host.Boxes().empty());
+    EXPECT_EQ(running.host.Boxes().size(), 1u);
+    EXPECT_EQ(running.LastBoxText(), "Cannot Open Matrix");
+    EXPECT_TRUE(running.program->flyby.tiltInitialised);
+}
+
+TEST(SaveAsCommand, LongNameWritesNothingAndSaysSo) {
+    RunningProgram running;
+    testing::ShowPatternedTerrain(running, 40, 30);
+    const testing::TempFolder folder("vorn_long_save");
+    // A name the folder could hold, in a path one character longer than the buffer takes.
+    const std::string folderName = folder.Path().string() + "/";
+    const std::string name = std::string(kPathCapacity - folderName.size() - 4, 'b') + ".bmp";
+    running.host.QueueFile(ChosenFile{folderName + name, name});
+    running.Command(ID_FILE_SAVEAS);
+    EXPECT_EQ(running.LastBoxText(), "Cannot Open File");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 }  // namespace

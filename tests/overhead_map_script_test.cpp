@@ -9,6 +9,7 @@
 #include "platform/memory.h"
 #include "platform/palette.h"
 #include "program_fixture.h"
+#include "temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -64,9 +65,7 @@ void WriteMatrix(const fs::path& path, int columns, int rows) {
 class OverheadMapScript : public ::testing::Test {
 protected:
     OverheadMapScript()
-        : folder(fs::temp_directory_path() /
-                 ("vorn_overhead_map_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+        : folder(testing::TempPath("vorn_overhead_map")) {
         fs::create_directories(folder);
     }
     ~OverheadMapScript() override { fs::remove_all(folder); }

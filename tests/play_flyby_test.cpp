@@ -1,6 +1,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -57,12 +58,14 @@ protected:
         running.Command(ID_FLYBY_OPEN);
     }
 
-    // The window's top-left frame area shows frame k in the file's colours.
+    // The window shows frame k in the file's colours, all of it but the strips under the scroll bars.
     void ExpectShows(int k) {
         const std::vector<std::uint8_t> picture = FramePicture(k);
         const platform::Surface& client = running.window->ClientSurface();
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        ASSERT_GT(client.Width(), kWidth / 2);
+        ASSERT_GT(client.Height(), kHeight / 2);
+        for (int y = 0; y < std::min(kHeight, client.Height()); ++y) {
+            for (int x = 0; x < std::min(kWidth, client.Width()); ++x) {
                 const std::size_t at =
                     static_cast<std::size_t>(picture[static_cast<std::size_t>(y * kWidth + x)]) * 4;
                 const platform::Rgb expected{colours[at + 2], colours[at + 1], colours[at]};
@@ -95,6 +98,48 @@ TEST_F(PlayFlybyCommand, PlaysTheFileAndLeavesTheLastFrameWithThePlaybackMenus) 
     running.Command(ID_FLYBY_PLAY);
     ExpectShows(3);
     EXPECT_TRUE(running.host.Boxes().empty());
+}
+
+// Whatever the window was before, the frames play in a client area of their size; the last frame gives the
+// scroll bars their room back.
+TEST_F(PlayFlybyCommand, TheClientIsTheFrameSizeWhateverTheWindowWasBefore) {
+    const fs::path path = folder.Path() / "two.fly";
+    WriteFlyby(path, 2, 2, colours);
+    const auto expectFrameSized = [&](testing::RunningProgram& shown, const char* before) {
+        SCOPED_TRACE(before);
+        shown.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
+        shown.Command(ID_FLYBY_OPEN);
+        ASSERT_TRUE(shown.host.Boxes().empty());
+        platform::Window& window = *shown.window;
+        const platform::Size withBars = window.ClientSize();
+        EXPECT_LT(withBars.width, kWidth);
+        EXPECT_LT(withBars.height, kHeight);
+        if (&shown == &running) ExpectShows(2);
+        window.ShowScrollBar(platform::ScrollBar::Horizontal, false);
+        window.ShowScrollBar(platform::ScrollBar::Vertical, false);
+        EXPECT_EQ(window.ClientSize(), (platform::Size{kWidth, kHeight}));
+        // Centred on the screen.
+        const platform::Rect& outer = window.Placement();
+        const platform::Size screen = window.ScreenSize();
+        EXPECT_EQ(outer.left, (screen.width - outer.Width()) / 2);
+        EXPECT_EQ(outer.top, (screen.height - outer.Height()) / 2);
+    };
+
+    expectFrameSized(running, "the map's window");
+
+    testing::RunningProgram resized({640, 480});
+    resized.window->Resize({700, 560}, platform::SIZE_RESTORED);
+    resized.Settle();
+    expectFrameSized(resized, "a window the person resized");
+
+    testing::RunningProgram maximised({640, 480});
+    maximised.window->SetPlacement({100, 100, 580, 460});
+    maximised.window->Resize({640, 440}, platform::SIZE_MAXIMIZED);
+    maximised.Settle();
+    expectFrameSized(maximised, "a window the person maximised after a preview placed it");
+
+    testing::RunningProgram atStart({640, 480});
+    expectFrameSized(atStart, "the window at start");
 }
 
 TEST_F(PlayFlybyCommand, FramesNeverWrittenHoldTheLastRecordedOne) {
@@ -230,7 +275,8 @@ TEST(PlayFlybyScript, OpenFlybyPlaysAndExportGifWritesTheFrames) {
         "screen 640 480\nfile " + flyby.string() + "\ncommand ID_FLYBY_OPEN\nprint stage\nsave-window " +
         window.string() + "\nexport-gif " + flyby.string() + " " + gif.string() + "\nquit\n");
     EXPECT_NE(transcript.find("stage 0"), std::string::npos) << transcript;
-    // The saved window shows the last frame at its top-left corner (24-bit rows, bottom row first).
+    // The saved window shows the last frame at its top-left corner (24-bit rows, bottom row first), all of it
+    // but the strips the scroll bars took back.
     std::ifstream file(window, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     ASSERT_GT(bytes.size(), 54u);
@@ -242,8 +288,10 @@ TEST(PlayFlybyScript, OpenFlybyPlaysAndExportGifWritesTheFrames) {
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
     ASSERT_GE(bytes.size(), static_cast<std::size_t>(little(10)) + stride * static_cast<std::size_t>(height));
     const std::vector<platform::Rgb> last = FrameColours(2, colours);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    ASSERT_GT(width, kWidth / 2);
+    ASSERT_GT(height, kHeight / 2);
+    for (int y = 0; y < std::min(kHeight, height); ++y) {
+        for (int x = 0; x < std::min(kWidth, width); ++x) {
             const std::size_t at = static_cast<std::size_t>(little(10)) +
                                    stride * static_cast<std::size_t>(height - 1 - y) +
                                    static_cast<std::size_t>(x) * 3;

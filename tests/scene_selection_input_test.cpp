@@ -10,6 +10,7 @@
 #include "app/scene_overlay.h"
 #include "resources/command_ids.h"
 #include "scene_map_fixture.h"
+#include "temp_folder.h"
 #include "usgs_dem_text.h"
 
 namespace vorn {
@@ -221,7 +222,7 @@ TEST(SelectionKeys, EscapeStillStopsAndDoesNotTurn) {
 
 TEST(SelectionScript, APersonDragsAndTurnsTheRectangleOnALoadedMapThenChoosesFlybyMap) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / "vorn_selection_script.dem";
+    const fs::path file = testing::TempPath("vorn_selection_script").concat(".dem");
     testing::DemFile dem;
     dem.profiles = {{0.0, {100, 101, 102, 103}}, {0.0, {110, 111, 112, 113}}, {0.0, {120, 121, 122, 123}}};
     std::ofstream(file, std::ios::binary) << testing::DemText(dem);

@@ -12,13 +12,18 @@
 
 namespace vorn::testing {
 
+// A name in the temporary folder that is this test's in this process: the same test may run in another
+// build tree at the same moment.
+inline std::filesystem::path TempPath(const std::string& prefix) {
+    return std::filesystem::temp_directory_path() /
+           (prefix + "_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
 // A folder of its own for the files one test writes, removed afterwards.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& prefix)
-        : path_(std::filesystem::temp_directory_path() /
-                (prefix + "_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    explicit TempFolder(const std::string& prefix) : path_(TempPath(prefix)) {
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() { std::filesystem::remove_all(path_); }

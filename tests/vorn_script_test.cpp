@@ -15,7 +15,7 @@ command ID_HELP_ABOUT
 command 3
 command 5
 command 25
-command 43
+command 44
 command ID_FILE_SAVEAS
 key Escape
 resize 700 500

@@ -15,6 +15,7 @@
 #include "program_fixture.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
+#include "temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -37,9 +38,7 @@ int Count(const platform::Surface& surface, std::uint8_t slot) {
 class WireframePreview : public ::testing::Test {
 protected:
     WireframePreview()
-        : folder(fs::temp_directory_path() /
-                 ("vorn_wireframe_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+        : folder(testing::TempPath("vorn_wireframe")) {
         fs::create_directories(folder);
         const fs::path path = folder / "hill.raw";
         testing::WriteHill(path, 200, 150);

@@ -13,6 +13,7 @@
 
 #include "hill_matrix.h"
 #include "program_fixture.h"
+#include "temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -71,9 +72,7 @@ Picture ReadPicture(const fs::path& path) {
 class WireframeScript : public ::testing::Test {
 protected:
     WireframeScript()
-        : folder(fs::temp_directory_path() /
-                 ("vorn_wireframe_script_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+        : folder(testing::TempPath("vorn_wireframe_script")) {
         fs::create_directories(folder);
         testing::WriteHill(folder / "hill.raw", 200, 150);
     }
@@ -143,6 +142,30 @@ TEST_F(WireframeScript, AnAnaglyphPreviewPrintsItsScene) {
 }
 
 using RayTraceScript = WireframeScript;
+
+TEST_F(RayTraceScript, AfterAnAnaglyphTraceSkyTextEdgeAndOceanCanBeChosenButNotTheBands) {
+    for (const std::string scale : {"1010", "1011"}) {
+        std::string lines = "dialog IDD_DIALOG5 click " + scale +
+                            " ok\n"
+                            "command ID_OPERATION_WIREFRAME\n"
+                            "command ID_RAYTRACE_BLUERED\n"
+                            "print stage\n"
+                            "command ID_COLOR_VALLEY\n"
+                            "command ID_COLOR_PEAK\n";
+        for (const char* name : {"SKY", "TEXT", "EDGE", "OCEAN"})
+            lines += "dialog IDD_DIALOG2 cancel\ncommand ID_COLOR_" + std::string(name) + "\n";
+        const std::string transcript = Run(lines);
+        EXPECT_NE(transcript.find("stage 3"), std::string::npos) << transcript;
+        EXPECT_NE(transcript.find("greyed ID_COLOR_VALLEY"), std::string::npos) << transcript;
+        EXPECT_NE(transcript.find("greyed ID_COLOR_PEAK"), std::string::npos) << transcript;
+        for (const char* title : {"Change Sky Color", "Change Text Color", "Change Edge Color",
+                                  "Change Ocean Color"}) {
+            EXPECT_NE(transcript.find(std::string("\"") + title + "\""), std::string::npos)
+                << scale << " " << title << "\n"
+                << transcript;
+        }
+    }
+}
 
 TEST_F(RayTraceScript, TheCentreViewShowsTheShadedTerrainWithItsLegendCentredAtTheTop) {
     const auto render = [&](const std::string& legend, const std::string& name) {

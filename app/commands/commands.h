@@ -22,6 +22,9 @@ void OpenTerrainFile(Program& program);
 // Mars or chart extension is a data matrix.
 int ReaderCommandFor(std::string_view title);
 
+// What the reader a command starts says when it cannot open its file.
+std::string_view ReaderOpenFailure(int readerCommand);
+
 // The menu command that opens a file named outside the program (on the
 // command line): Open Flyby for a flyby extension, read by the same rule,
 // and File Open for everything else.

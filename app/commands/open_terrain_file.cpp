@@ -35,6 +35,17 @@ int ReaderCommandForFile(const OpenFile& file) {
     return IsKnownRaster(file.path) ? ID_LOAD_RASTER : ID_LOAD_MATRIX;
 }
 
+std::string_view ReaderOpenFailure(int readerCommand) {
+    switch (readerCommand) {
+        case ID_LOAD_DCW:
+            return "Cannot Open Chart";
+        case ID_LOAD_MATRIX:
+            return "Cannot Open Matrix";
+        default:
+            return "Cannot Open File";
+    }
+}
+
 int OpenCommandFor(std::string_view title) {
     return Extension(title) == ".fly" ? ID_FLYBY_OPEN : ID_FILE_OPEN;
 }

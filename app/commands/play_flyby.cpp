@@ -14,6 +14,7 @@
 #include "app/menu_states.h"
 #include "app/output_messages.h"
 #include "app/scale_window.h"
+#include "app/size_window.h"
 #include "app/ui_services.h"
 #include "flyby/flyby_file.h"
 
@@ -42,19 +43,13 @@ void FillWhite(Program& program) {
     program.window.ShowDrawing(client.Bounds());
 }
 
-// The window centred on the screen with room for W x H frames: the frame and menu around the client
-// stay as they are now, and the scroll bars are hidden so the client is the frame size.
+// The window centred on the screen with a client area of exactly W x H, whatever its state before: the
+// scroll bars are hidden, and the frame, caption and menu are added around the frames.
 void SizeWindowForFrames(Program& program, const FlybyHeader& header) {
-    platform::Window& window = program.window;
-    const platform::Rect& outer = window.Placement();
-    const platform::Size client = window.ClientSize();
-    const int width = header.width + outer.Width() - client.width;
-    const int height = header.height + outer.Height() - client.height;
-    const int left = (program.mainWindow.screenWidth - width) / 2;
-    const int top = (program.mainWindow.screenHeight - height) / 2;
-    window.SetPlacement({left, top, left + width, top + height});
-    window.ShowScrollBar(platform::ScrollBar::Horizontal, false);
-    window.ShowScrollBar(platform::ScrollBar::Vertical, false);
+    // Hidden first, so that their room never limits how small the window may become.
+    program.window.ShowScrollBar(platform::ScrollBar::Horizontal, false);
+    program.window.ShowScrollBar(platform::ScrollBar::Vertical, false);
+    SizeWindowToClient(program, header.width, header.height);
 }
 
 // The slot each of the file's 256 colours is drawn with once its colours are realised.

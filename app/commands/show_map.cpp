@@ -70,13 +70,15 @@ void ShowDrawingFront(Program& program, std::int32_t x) {
         client.Blit(left, view.originY, kColumnsPerUpdate, bitmap.Height(), bitmap, x - kColumnsPerUpdate,
                     view.scrollY);
         program.window.ShowDrawing(
-            {left, view.originY, left + kColumnsPerUpdate, view.originY + bitmap.Height() - view.scrollY});
+            {left, view.originY, left + kColumnsPerUpdate, view.originY + bitmap.Height() - view.scrollY},
+            platform::Showing::WithNextPoll);
         return;
     }
     const std::int32_t width = main.clientWidth - 2 * view.originX;
     const std::int32_t height = main.clientHeight - 2 * view.originY;
     client.Blit(view.originX, view.originY, width, height, bitmap, x - main.clientWidth, view.scrollY);
-    program.window.ShowDrawing({view.originX, view.originY, view.originX + width, view.originY + height});
+    program.window.ShowDrawing({view.originX, view.originY, view.originX + width, view.originY + height},
+                               platform::Showing::WithNextPoll);
     view.scrollX = x - main.clientWidth;
     program.window.SetScrollPos(platform::ScrollBar::Horizontal, view.scrollX);
 }

@@ -66,6 +66,10 @@ void HeadlessHost::Record(const std::string& line) {
     if (onLine) onLine(line);
 }
 
+Rect HeadlessHost::AdjustWindowRect(const Rect& client) const {
+    return {client.left, client.top - kCaptionAndMenu, client.right, client.bottom};
+}
+
 std::uint32_t HeadlessHost::Milliseconds() {
     // Every look at the clock lets a millisecond pass, so a loop waiting for time always ends.
     return ++clock_;
@@ -89,6 +93,19 @@ void HeadlessHost::PlaceWindow() {
     const Size client{std::max(width, 0), std::max(height, 0)};
     if (client.width == window_->ClientSize().width && client.height == window_->ClientSize().height) return;
     window_->Resize(client, SIZE_RESTORED);
+}
+
+void HeadlessHost::FollowScrollBars() {
+    // A bar that comes or goes gives its room to the client area or takes it from there.
+    const bool horizontal = window_->ScrollState(ScrollBar::Horizontal).visible;
+    const bool vertical = window_->ScrollState(ScrollBar::Vertical).visible;
+    const int wider = vertical == verticalShown_ ? 0 : vertical ? -kScrollBar : kScrollBar;
+    const int taller = horizontal == horizontalShown_ ? 0 : horizontal ? -kScrollBar : kScrollBar;
+    horizontalShown_ = horizontal;
+    verticalShown_ = vertical;
+    if (wider == 0 && taller == 0) return;
+    const Size client = window_->ClientSize();
+    window_->Resize({std::max(client.width + wider, 0), std::max(client.height + taller, 0)}, SIZE_RESTORED);
 }
 
 void HeadlessHost::WaitForInput() {
@@ -172,7 +189,9 @@ void HeadlessHost::RunModal(Dialog& dialog) {
 void HeadlessHost::WindowChanged(WindowChange what) {
     if (window_ == nullptr) return;
     if (what == WindowChange::Title) Record("title " + Quote(window_->Title()));
-    if (what == WindowChange::Placement && window_->Exists()) PlaceWindow();
+    if (!window_->Exists()) return;
+    if (what == WindowChange::Placement) PlaceWindow();
+    if (what == WindowChange::ScrollBars) FollowScrollBars();
 }
 
 }  // namespace platform::headless

@@ -71,6 +71,7 @@ public:
 
     Size ScreenSize() const override { return screen_; }
     DeviceCaps Device() const override { return device_; }
+    Rect AdjustWindowRect(const Rect& client) const override;
     std::uint32_t Milliseconds() override;
     void Attach(Window& window) override;
     void WaitForInput() override;
@@ -79,11 +80,12 @@ public:
     std::optional<ChosenFile> ChooseFile(FileDialogKind kind, const FileDialogRequest& request) override;
     void RunModal(Dialog& dialog) override;
     void WindowChanged(WindowChange what) override;
-    void SurfaceDrawn(const Rect&) override {}
+    void SurfaceDrawn(const Rect&, Showing) override {}
 
 private:
     // A new placement: the client area becomes what the frame leaves inside it.
     void PlaceWindow();
+    void FollowScrollBars();
     std::optional<DialogAnswer> TakeDialogAnswer(const std::string& templateName);
     void Perform(Dialog& dialog, const DialogAnswer& answer);
 
@@ -91,6 +93,9 @@ private:
     DeviceCaps device_;
     std::uint32_t clock_ = 0;
     Window* window_ = nullptr;
+    // The scroll bars as the client area last made room for them.
+    bool horizontalShown_ = true;
+    bool verticalShown_ = true;
     std::deque<FileAnswer> files_;
     std::deque<int> boxAnswers_;
     std::deque<DialogAnswer> dialogs_;

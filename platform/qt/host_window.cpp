@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QGridLayout>
+#include <QMenuBar>
 #include <algorithm>
 
 #include "platform/window.h"
@@ -78,14 +79,26 @@ void HostWindow::Mirror(WindowChange what) {
     }
 }
 
+Rect HostWindow::OuterFor(const Rect& client) const {
+    const QMargins frame = FrameMargins();
+    const int menu = menuBar()->isHidden() ? 0 : std::max(menuBar()->heightForWidth(client.Width()), 0);
+    return {client.left - frame.left(), client.top - menu - frame.top(), client.right + frame.right(),
+            client.bottom + frame.bottom()};
+}
+
+QMargins HostWindow::FrameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
 void HostWindow::ApplyPlacement() {
     const Rect& placement = window_.Placement();
     if (isMinimized() || isMaximized()) showNormal();
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    const int frameWidth = frame.width() - inner.width();
-    const int frameHeight = frame.height() - inner.height();
-    resize(std::max(placement.Width() - frameWidth, 1), std::max(placement.Height() - frameHeight, 1));
+    const QMargins frame = FrameMargins();
+    resize(std::max(placement.Width() - frame.left() - frame.right(), 1),
+           std::max(placement.Height() - frame.top() - frame.bottom(), 1));
     move(placement.left, placement.top);
 }
 

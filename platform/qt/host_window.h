@@ -19,6 +19,8 @@ public:
     HostWindow(Window& window, const MenuShortcuts& shortcuts);
 
     ClientView& Client() { return *client_; }
+    // The outer rectangle of this window around a client area, frame and menu bar included.
+    Rect OuterFor(const Rect& client) const;
     // Shows the window maximised over its placement, as it is created.
     void ShowAtStart();
     void Mirror(WindowChange what);
@@ -34,6 +36,8 @@ protected:
 private:
     // The placement is the outer rectangle, frame and menu bar included.
     void ApplyPlacement();
+    // What the window system's frame adds to the window on each side.
+    QMargins FrameMargins() const;
     void MirrorCapture();
 
     Window& window_;

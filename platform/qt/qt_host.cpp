@@ -21,6 +21,10 @@ Size QtHost::ScreenSize() const {
     return {screen->size().width(), screen->size().height()};
 }
 
+Rect QtHost::AdjustWindowRect(const Rect& client) const {
+    return main_ != nullptr ? main_->OuterFor(client) : client;
+}
+
 std::uint32_t QtHost::Milliseconds() {
     const auto elapsed = std::chrono::steady_clock::now() - start_;
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
@@ -107,21 +111,20 @@ void QtHost::WindowChanged(WindowChange what) {
     }
 }
 
-void QtHost::SurfaceDrawn(const Rect& area) {
+void QtHost::SurfaceDrawn(const Rect& area, Showing when) {
     if (main_ == nullptr || area.Empty()) return;
     ClientView& client = main_->Client();
     const QRect drawn(area.left, area.top, area.Width(), area.Height());
     unpainted_ += drawn;
-    // Rows drawn in quick succession are queued, and the toolkit merges them into one repaint at the next
-    // poll; what comes after a pause (a status line before a load that dispatches nothing) is painted now.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPaint_ < kPollInterval) {
+    // The renderer's rows come far faster than the screen takes them: the toolkit merges their updates
+    // into one repaint at the next poll. Anything else is painted now, with the rows still waiting, since
+    // the program may go on with work that dispatches nothing.
+    if (when == Showing::WithNextPoll) {
         client.update(drawn);
         return;
     }
     client.repaint(unpainted_);
     unpainted_ = {};
-    lastPaint_ = now;
 }
 
 }  // namespace platform::qt

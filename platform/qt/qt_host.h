@@ -39,6 +39,7 @@ public:
 
     Size ScreenSize() const override;
     DeviceCaps Device() const override { return {}; }
+    Rect AdjustWindowRect(const Rect& client) const override;
     std::uint32_t Milliseconds() override;
 
     void Attach(Window& window) override;
@@ -51,7 +52,7 @@ public:
     void RunModal(Dialog& dialog) override;
 
     void WindowChanged(WindowChange what) override;
-    void SurfaceDrawn(const Rect& area) override;
+    void SurfaceDrawn(const Rect& area, Showing when) override;
 
 private:
     void OpenDropped(const QStringList& files);
@@ -63,7 +64,6 @@ private:
     FileDialogMemory files_;
     // Drawn on the window but not yet on the screen.
     QRegion unpainted_;
-    std::chrono::steady_clock::time_point lastPaint_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastPoll_;
     Window* window_ = nullptr;

@@ -34,14 +34,14 @@ int RunDialog(Window& window, QDialog& dialog) {
     return result.value_or(QDialog::Rejected);
 }
 
-bool AgreesToCreate(Window& window, QWidget* owner, const QString& path) {
-    QMessageBox box(
-        QMessageBox::Question, QFileInfo(path).fileName(),
-        QStringLiteral("The file %1 does not exist.\nCreate it?").arg(QDir::toNativeSeparators(path)),
-        QMessageBox::Yes | QMessageBox::No, owner);
+// What the dialog itself says of a name typed into it that names no file.
+void SayNotFound(Window& window, QWidget* owner, const QString& path) {
+    QMessageBox box(QMessageBox::Warning, QFileInfo(path).fileName(),
+                    QStringLiteral("%1\nFile not found.\nPlease verify the correct file name was given.")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     RunDialog(window, box);
-    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 // Wide and tall enough for the name, size, type and date columns of a folder
@@ -57,10 +57,11 @@ void Configure(QFileDialog& dialog, FileDialogKind kind, const FileDialogRequest
                const QString& folder) {
     const bool save = kind == FileDialogKind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    const bool mayName = save || (request.flags & OFN_CREATEPROMPT) != 0;
-    dialog.setFileMode(request.manyFiles ? QFileDialog::ExistingFiles
-                       : mayName         ? QFileDialog::AnyFile
-                                         : QFileDialog::ExistingFile);
+    // An open dialog takes existing files only, whatever the request's create prompt asks: a reader can
+    // never open a file that was just agreed to be created.
+    dialog.setFileMode(save              ? QFileDialog::AnyFile
+                       : request.manyFiles ? QFileDialog::ExistingFiles
+                                           : QFileDialog::ExistingFile);
     // The program's descriptions carry their patterns already.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (save && (request.flags & OFN_OVERWRITEPROMPT) == 0)
@@ -77,11 +78,12 @@ void Configure(QFileDialog& dialog, FileDialogKind kind, const FileDialogRequest
     dialog.resize(ReadableSize(dialog));
 }
 
-// The path as the program takes it, or nullopt when the person will not have a missing file created.
-std::optional<ChosenFile> Accepted(Window& window, QWidget* owner, FileDialogKind kind,
-                                   const FileDialogRequest& request, const QString& path) {
-    const bool create = kind == FileDialogKind::Open && (request.flags & OFN_CREATEPROMPT) != 0;
-    if (create && !QFileInfo::exists(path) && !AgreesToCreate(window, owner, path)) return std::nullopt;
+// The path as the program takes it, or nullopt for a file to open that is not there.
+std::optional<ChosenFile> Accepted(Window& window, QWidget* owner, FileDialogKind kind, const QString& path) {
+    if (kind == FileDialogKind::Open && !QFileInfo::exists(path)) {
+        SayNotFound(window, owner, path);
+        return std::nullopt;
+    }
     return ChosenFile{QFile::encodeName(QDir::toNativeSeparators(path)).toStdString(),
                       QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
 }
@@ -123,7 +125,7 @@ std::optional<ChosenFile> ChooseFile(Window& window, QWidget* owner, FileDialogK
             if (request.manyFiles && dialog.selectedFiles().size() > 1) chosenTogether = dialog.selectedFiles();
         }
         memory.folder = QFileInfo(*answer).absolutePath();
-        if (auto chosen = Accepted(window, owner, kind, request, *answer)) {
+        if (auto chosen = Accepted(window, owner, kind, *answer)) {
             for (const QString& path : chosenTogether) {
                 chosen->paths.push_back(QFile::encodeName(QDir::toNativeSeparators(path)).toStdString());
             }

@@ -27,7 +27,8 @@ struct FileDialogMemory {
 };
 
 // The toolkit's (or desktop's) open or save dialog for the request: its
-// filters, title, default extension, overwrite and create prompts.
+// filters, title, default extension and overwrite prompt. An open dialog
+// takes existing files only.
 std::optional<ChosenFile> ChooseFile(Window& window, QWidget* owner, FileDialogKind kind,
                                      const FileDialogRequest& request, FileDialogMemory& memory);
 

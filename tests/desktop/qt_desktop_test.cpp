@@ -18,11 +18,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/commands/commands.h"
 #include "app/program_entry.h"
+#include "flyby/flyby_writer.h"
 #include "map/map_view.h"
 #include "overhead_map_fixture.h"
 #include "platform/font.h"
@@ -123,6 +126,7 @@ protected:
             FileDialogRequest request;
             request.filter = std::string("All Files (*.*)\0*.*\0\0", 21);
             request.title = "Open DEM File";
+            request.flags = OFN_CREATEPROMPT;
             ++opened_;
             window_->ChooseFile(FileDialogKind::Open, request);
         }
@@ -206,6 +210,19 @@ TEST_F(DesktopHostTest, FileDialogIsReadableAndOpensWhereTheLastOneEnded) {
     EXPECT_EQ(openedIn, QDir(there).absolutePath());
 }
 
+TEST_F(DesktopHostTest, OpenDialogTakesExistingFilesOnlyThoughTheRequestAsksToPromptForCreation) {
+    std::optional<QFileDialog::FileMode> mode;
+    OnModal([&mode](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        mode = dialog->fileMode();
+        dialog->reject();
+    });
+    FindAction(QStringLiteral("&Open"))->trigger();
+    DispatchPending();
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+}
+
 TEST(WheelSteps, EveryHundredAndTwentyUnitsAreOneLine) {
     struct Case {
         std::vector<QPoint> turns;
@@ -287,6 +304,39 @@ TEST_F(DesktopHostTest, WhatIsDrawnWhileBusyIsOnTheScreenAtOnce) {
     DispatchPending();
     EXPECT_EQ(statusLine, QColor(0, 160, 0));
     EXPECT_EQ(behindTheBox, QColor(0, 0, 200));
+}
+
+TEST_F(DesktopHostTest, DrawingsInQuickSuccessionAreOnTheScreenAtOnceAndRowsWaitForThePoll) {
+    LogicalPalette palette(
+        {{200, 0, 0, PC_NOCOLLAPSE}, {0, 0, 200, PC_NOCOLLAPSE}, {0, 160, 0, PC_NOCOLLAPSE}});
+    window_->RealisePalette(palette);
+    DispatchPending();
+    Surface& surface = window_->ClientSurface();
+
+    // A status line drawn right after another drawing, with no event handled in between.
+    const Rect corner{0, 0, 10, 10};
+    surface.FillRect(corner, SlotOfIndex(0));
+    window_->ShowDrawing(corner);
+    surface.FillRect(corner, SlotOfIndex(2));
+    window_->ShowDrawing(corner);
+    EXPECT_EQ(ClientOnScreen().pixelColor(5, 5), QColor(0, 160, 0));
+
+    // A renderer's row waits for the next turn of the loop, unless a drawing shown at once comes first.
+    const Rect row{0, 20, surface.Width(), 21};
+    surface.FillRect(row, SlotOfIndex(1));
+    window_->ShowDrawing(row, Showing::WithNextPoll);
+    EXPECT_NE(ClientOnScreen().pixelColor(30, 20), QColor(0, 0, 200));
+    surface.FillRect(corner, SlotOfIndex(0));
+    window_->ShowDrawing(corner);
+    QImage screen = ClientOnScreen();
+    EXPECT_EQ(screen.pixelColor(30, 20), QColor(0, 0, 200));
+    EXPECT_EQ(screen.pixelColor(5, 5), QColor(200, 0, 0));
+
+    const Rect next{0, 21, surface.Width(), 22};
+    surface.FillRect(next, SlotOfIndex(2));
+    window_->ShowDrawing(next, Showing::WithNextPoll);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ClientOnScreen().pixelColor(30, 21), QColor(0, 160, 0));
 }
 
 TEST(DesktopIcon, EverySizeShowsThePictureAndTheVectorOneHasEveryPixel) {
@@ -458,6 +508,101 @@ TEST(DesktopProgramTest, AFileNamedAtStartOpensAsFileOpenOpensIt) {
     EXPECT_EQ(named.columns, 3);
     EXPECT_EQ(named.rows, chosen.rows);
     EXPECT_TRUE(named.picture == chosen.picture);
+    EXPECT_EQ(UnexpectedMessages(), 0);
+}
+
+TEST(DesktopProgramTest, AMissingFileNamedAtStartIsNotOfferedForCreation) {
+    UnexpectedMessages() = 0;
+    const vorn::testing::TempFolder folder("desktop_missing");
+    const std::string path = (folder.Path() / "missing.dem").string();
+    QString said;
+    bool dialogShown = false;
+    OnModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        said = box->text();
+        OnModal([&dialogShown](QWidget* next) {
+            dialogShown = qobject_cast<QFileDialog*>(next) != nullptr;
+            if (auto* dialog = qobject_cast<QDialog*>(next)) dialog->reject();
+        });
+        box->accept();
+    });
+    DesktopProgram running([&path](QtHost& host) { host.OpenAtStart(vorn::ID_FILE_OPEN, path); });
+    ASSERT_TRUE(running.RunUntil([&] { return dialogShown; }));
+    running.RunUntil([&] { return !running.window->HasPending(); });
+    EXPECT_TRUE(said.contains(QStringLiteral("File not found"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Create"))) << said.toStdString();
+    // The dialog was cancelled: no reader ran, so none says it cannot open the file.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(running.program->stage, vorn::ProgramStage::None);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(UnexpectedMessages(), 0);
+}
+
+// --- Flyby playback on the desktop -------------------------------------------------------------------
+
+constexpr int kFrameWidth = 320;
+constexpr int kFrameHeight = 200;
+
+// Two frames that show palette index 1, a blue, everywhere.
+std::string WriteBlueFlyby(const vorn::testing::TempFolder& folder) {
+    const std::string path = (folder.Path() / "blue.fly").string();
+    auto created = vorn::FlybyWriter::Create(path, kFrameWidth, kFrameHeight, 2);
+    auto& writer = std::get<vorn::FlybyWriter>(created);
+    vorn::ColourTable colours{};
+    colours[4] = 200;  // entry 1: blue, green, red, 0
+    const std::vector<std::uint8_t> picture(static_cast<std::size_t>(kFrameWidth * kFrameHeight), 1);
+    for (int frame = 0; frame < 2; ++frame) EXPECT_TRUE(writer.AddFrame(picture, colours));
+    EXPECT_FALSE(writer.Finish().has_value());
+    return path;
+}
+
+bool PlaybackEnded(const DesktopProgram& running) {
+    return running.window->GetMenu().FindById(vorn::ID_FLYBY_PLAY)->state == MenuState::Enabled;
+}
+
+// Whatever the window was before, the frames play in an area of their size inside the frame and menu.
+TEST(DesktopProgramTest, PlaybackClientIsTheFrameSizeWhateverTheWindowWasBefore) {
+    UnexpectedMessages() = 0;
+    const vorn::testing::TempFolder folder("desktop_playback");
+    const std::string path = WriteBlueFlyby(folder);
+    struct Case {
+        const char* before;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"maximised", [] { MainWindow()->showMaximized(); }},
+        {"resized", [] {
+             MainWindow()->showNormal();
+             MainWindow()->resize(700, 560);
+         }},
+        {"at start", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        const bool atStart = !c.prepare;
+        DesktopProgram running([&](QtHost& host) {
+            if (atStart) host.OpenAtStart(vorn::OpenCommandFor("blue.fly"), path);
+        });
+        if (!atStart) {
+            ASSERT_TRUE(running.RunUntil([&] { return Client() != nullptr && Client()->isVisible(); }));
+            c.prepare();
+            running.RunUntil([&] { return !running.window->HasPending(); });
+            OnModal([&path](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                dialog->selectFile(QString::fromStdString(path));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            FindAction(QStringLiteral("&Open Flyby "))->trigger();
+        }
+        ASSERT_TRUE(running.RunUntil([&] { return PlaybackEnded(running); }));
+        running.RunUntil([&] { return !running.window->HasPending(); });
+        // The client and the scroll bars the last frame brought back.
+        EXPECT_EQ(Client()->parentWidget()->size(), QSize(kFrameWidth, kFrameHeight));
+        EXPECT_FALSE(MainWindow()->isMaximized());
+        EXPECT_EQ(ClientOnScreen().pixelColor(kFrameWidth / 2, kFrameHeight / 2), QColor(0, 0, 200));
+    }
     EXPECT_EQ(UnexpectedMessages(), 0);
 }
 
