@@ -12,6 +12,7 @@
 
 #include "hill_matrix.h"
 #include "program_fixture.h"
+#include "raster_fixture.h"
 #include "temp_folder.h"
 #include "tools/render_options.h"
 #include "tools/render_run.h"
@@ -112,12 +113,13 @@ TEST_F(VornRender, AnAnaglyphAndTheMapOfADemAreWhatTheWindowSaves) {
     dem.corners = {0, 0, 0, 4170, 4770, 4170, 4770, 0};
     const std::string path = folder.Write("ridge.dem", testing::DemText(dem));
 
-    const fs::path mapByHand = folder.Path() / "map_by_hand.bmp";
+    const fs::path mapByHand = folder.Path() / "map_by_hand.png";
     testing::RunScriptText("file " + path + "\ncommand ID_FILE_OPEN\nfile " + mapByHand.string() +
-                           "\ncommand ID_FILE_SAVEAS\nquit\n");
-    const fs::path map = folder.Path() / "map.bmp";
+                           "\ncommand ID_FILE_EXPORTPICTURE\nquit\n");
+    const fs::path map = folder.Path() / "map.png";
     const RenderOutcome mapOutcome = Render(Options({path, "--map", "-o", map.string()}));
     ASSERT_FALSE(mapOutcome.error) << *mapOutcome.error;
+    ASSERT_TRUE(fs::exists(mapByHand));
     EXPECT_TRUE(Bytes(map) == Bytes(mapByHand));
 
     // The rectangle stays where the load put it when no centre is asked for but the middle: the
@@ -136,6 +138,35 @@ TEST_F(VornRender, AnAnaglyphAndTheMapOfADemAreWhatTheWindowSaves) {
     ASSERT_FALSE(outcome.error) << *outcome.error << "\n" << outcome.transcript;
     ASSERT_TRUE(fs::exists(anaglyphByHand));
     EXPECT_TRUE(Bytes(anaglyph) == Bytes(anaglyphByHand));
+}
+
+TEST_F(VornRender, AGeoTiffSceneIsThePictureTheWindowsCommandsSave) {
+    testing::RasterSpec spec;
+    spec.columns = 180;
+    spec.rows = 160;
+    spec.epsg = 32632;
+    spec.transform = {500000.0, 25.0, 0.0, 5200000.0, 0.0, -25.0};
+    for (int row = 0; row < spec.rows; ++row) {
+        for (int column = 0; column < spec.columns; ++column)
+            spec.values.push_back(400.0 + 3.0 * ((column * column + row * 7) % 150));
+    }
+    const std::string path = (folder.Path() / "valley.tif").string();
+    testing::WriteRaster(path, "GTiff", spec);
+
+    const std::string transcript = testing::RunScriptText("file " + path + "\ncommand ID_FILE_OPEN\nprint flyby\nquit\n");
+    const auto flyby = Line(transcript, "flyby");
+    ASSERT_GE(flyby.size(), 13u) << transcript;
+    const std::string at = std::to_string(std::stoi(flyby[11]) + 70) + " " + std::to_string(std::stoi(flyby[12]) + 90);
+    const fs::path byHand = folder.Path() / "by_hand.png";
+    testing::RunScriptText("file " + path + "\ncommand ID_FILE_OPEN\nmouse down left " + at + "\nmouse up left " + at +
+                           "\ndialog IDD_DIALOG5 ok\ncommand ID_OPERATION_WIREFRAME\ncommand ID_RAYTRACE_CENTER\nfile " +
+                           byHand.string() + "\ncommand ID_FILE_SAVEAS\nquit\n");
+    const fs::path rendered = folder.Path() / "rendered.png";
+    const RenderOutcome outcome = Render(Options({path, "-o", rendered.string(), "--centre", "70,90"}));
+    ASSERT_FALSE(outcome.error) << *outcome.error << "\n" << outcome.transcript;
+    ASSERT_TRUE(fs::exists(byHand));
+    EXPECT_EQ(Bytes(rendered).substr(1, 3), "PNG");
+    EXPECT_TRUE(Bytes(rendered) == Bytes(byHand));
 }
 
 TEST_F(VornRender, AFlybyFileIsTheOneEntirePathWrites) {
@@ -165,6 +196,13 @@ TEST_F(VornRender, AFlybyFileIsTheOneEntirePathWrites) {
                         "--flyby-to", "110,30", "--frames", "4", "--altitude", "900"}));
     ASSERT_FALSE(gifOutcome.error) << *gifOutcome.error;
     EXPECT_EQ(Bytes(gif).substr(0, 6), "GIF89a");
+
+    const fs::path video = folder.Path() / "rendered.mp4";
+    const RenderOutcome videoOutcome =
+        Render(Options({hill, "--matrix", "200x150", "--spacing", "30", "-o", video.string(), "--centre", "100,120",
+                        "--flyby-to", "110,30", "--frames", "3", "--rate", "10"}));
+    ASSERT_FALSE(videoOutcome.error) << *videoOutcome.error;
+    EXPECT_EQ(Bytes(video).substr(4, 4), "ftyp");
 }
 
 TEST(VornRenderOptions, BadOptionsAreRefusedWithAMessage) {
@@ -178,7 +216,12 @@ TEST(VornRenderOptions, BadOptionsAreRefusedWithAMessage) {
         {"in.dem", "-o", "out.png", "--centre", "-1,4"},
         {"in.dem", "-o", "out.png", "--area", "2"},
         {"in.dem", "-o", "out.png", "--scale", "rainbow"},
-        {"in.dem", "-o", "out.png", "--size", "1x1"},
+        {"in.dem", "-o", "out.png", "--size", "0x5"},
+        {"in.dem", "-o", "out.bmp", "--size", "1000x700"},
+        {"in.dem", "-o", "map.bmp", "--map"},
+        {"in.dem", "-o", "out.png", "--rate", "24"},
+        {"in.dem", "-o", "out.mp4", "--flyby-to", "3,4", "--rate", "25"},
+        {"in.dem", "-o", "out.webm", "--flyby-to", "3,4", "--size", "800x600"},
         {"in.dem", "-o", "out.png", "--bogus"},
         {"in.dem", "-o", "out.png", "--flyby-to", "3,4"},
         {"in.dem", "-o", "out.fly"},

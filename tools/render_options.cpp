@@ -16,24 +16,25 @@ constexpr const char* kUsage = R"(Usage: vorn-render INPUT -o OUTPUT [OPTION]...
 Renders a terrain file without a display, as the Vorn window would draw it with
 the same choices, and writes the picture or the flyby to OUTPUT. INPUT is any
 file File - Open reads. The extension of OUTPUT chooses what is written: .png or
-.bmp a picture, .fly a flyby file, .gif an animated flyby.
+.bmp a picture, .fly a flyby file, .gif, .mp4 or .webm an animated flyby.
 
 What to draw:
-  --map                       the overhead map instead of a scene
+  --map                       the whole overhead map (.png) instead of a scene
   --centre X,Y                the scene's centre, a grid point (default: the middle)
   --azimuth DEGREES           the scene rectangle's turn, whole degrees
   --area 1|4                  the 1X or 4X scene area
   --flyby-to X,Y              a flyby from the centre to this grid point
   --frames N                  the number of flyby frames
   --altitude METRES           the flyby camera's height
-  --rate FPS                  frames a second of an animated output
+  --rate 10|24|30|60          frames a second of a video
 
 Projection (as in the Projection Parameters dialog):
   --projection foreground|background
   --tilt DEGREES  --vmag PERCENT  --vshift LINES  --light AZIMUTH,ELEVATION
   --scale height|illum|rb|br  --view centre|left|right|anaglyph
   --terrain-view mountain|island  --sea-level HEIGHT
-  --size WxH                  480x360, 640x480 or 800x600
+  --size WxH                  a scene: 480x360, 640x480, 800x600, or for .png any size
+                              up to 8192x8192; a video: 1280x720 or 1920x1080
 
 A raw binary matrix (the Matrix Data Format dialog):
   --matrix COLUMNSxROWS  --type i16|u16|i32|u32|f32  --byte-order little|big
@@ -151,15 +152,20 @@ const std::vector<ValueOption>& ValueOptions() {
          Choice(&RenderOptions::view, {"centre", "left", "right", "anaglyph"})},
         {"--sea-level", "a whole number", Number(&RenderOptions::seaLevel)},
         {"--terrain-view", "mountain or island", Choice(&RenderOptions::terrainView, {"mountain", "island"})},
-        {"--size", "480x360, 640x480 or 800x600",
+        {"--size", "WIDTHxHEIGHT",
          [](RenderOptions& o, const std::string& v) {
+             const auto pair = NumberPair(v, 'x');
              o.size = v;
-             return OneOf(v, {"480x360", "640x480", "800x600"});
+             return pair && pair->first >= 1 && pair->second >= 1 && pair->first <= 8192 && pair->second <= 8192;
          }},
         {"--flyby-to", "X,Y", Point(&RenderOptions::flybyTo)},
         {"--frames", "a number of frames", Number(&RenderOptions::frames)},
         {"--altitude", "metres", Number(&RenderOptions::altitude)},
-        {"--rate", "frames a second", Number(&RenderOptions::rate)},
+        {"--rate", "10, 24, 30 or 60",
+         [](RenderOptions& o, const std::string& v) {
+             o.rate = WholeNumber(v);
+             return OneOf(v, {"10", "24", "30", "60"});
+         }},
         {"--threads", "a number of threads",
          [](RenderOptions& o, const std::string& v) {
              o.threads = WholeNumber(v);
@@ -218,13 +224,24 @@ std::optional<std::string> Contradiction(const RenderOptions& options) {
         return tail == ending;
     };
     const bool picture = endsWith(".png") || endsWith(".bmp");
-    const bool animation = endsWith(".fly") || endsWith(".gif");
+    const bool video = endsWith(".mp4") || endsWith(".webm");
+    const bool animation = endsWith(".fly") || endsWith(".gif") || video;
     if (!picture && !animation) return "cannot tell what to write from the name " + output;
     if (animation && !options.flybyTo) return "a flyby output needs --flyby-to X,Y";
-    if (picture && options.flybyTo) return "a flyby is written as .fly or .gif";
+    if (picture && options.flybyTo) return "a flyby is written as .fly, .gif, .mp4 or .webm";
     if (options.map && (options.flybyTo || options.view || options.scale)) return "--map draws no scene";
-    if (options.flybyTo && options.size && *options.size == "800x600")
-        return "a flyby is 480x360 or 640x480";
+    if (options.map && !endsWith(".png")) return "the whole map is written as .png";
+    if (options.rate && !video) return "--rate is for a video (.mp4 or .webm)";
+    if (options.size) {
+        const std::string& size = *options.size;
+        const bool window = OneOf(size, {"480x360", "640x480", "800x600"});
+        if (video && !OneOf(size, {"480x360", "640x480", "1280x720", "1920x1080"}))
+            return "a video is 480x360, 640x480, 1280x720 or 1920x1080";
+        if (options.flybyTo && !video && !OneOf(size, {"480x360", "640x480"}))
+            return "a flyby is 480x360 or 640x480";
+        if (!options.flybyTo && !window && !endsWith(".png"))
+            return "a scene of that size is written as .png";
+    }
     if (options.flybyTo && options.view && *options.view != "centre" && *options.view != "anaglyph")
         return "a flyby is seen from the centre or as an anaglyph";
     return std::nullopt;

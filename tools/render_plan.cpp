@@ -53,6 +53,8 @@ int ScaleRadio(const std::string& scale) {
                                                                                                 : s::kHeightRadio;
 }
 
+bool WindowSize(const std::string& size) { return size == "480x360" || size == "640x480" || size == "800x600"; }
+
 int SizeRadio(const std::string& size) {
     return size == "640x480"   ? settings_controls::k640x480Radio
            : size == "800x600" ? projection_dialog::k800x600Radio
@@ -70,7 +72,7 @@ std::string SharedSettings(const RenderOptions& options) {
     if (options.terrainView)
         answer += Click(*options.terrainView == "island" ? s::kIslandAndOceanRadio : s::kMountainAndPlainRadio);
     if (options.seaLevel) answer += Set(s::kSeaLevelEdit, *options.seaLevel);
-    if (options.size) answer += Click(SizeRadio(*options.size));
+    if (options.size && WindowSize(*options.size)) answer += Click(SizeRadio(*options.size));
     return answer;
 }
 
@@ -146,8 +148,9 @@ std::vector<std::string> RenderScript(const RenderOptions& options, const std::s
     lines.push_back("command ID_FILE_OPEN");
 
     if (options.map) {
+        // The whole map, one pixel per grid point.
         lines.push_back("file " + Quoted(options.output));
-        lines.push_back("command ID_FILE_SAVEAS");
+        lines.push_back("command ID_FILE_EXPORTPICTURE");
     } else if (!options.flybyTo) {
         if (options.area == 4) lines.push_back("command ID_AREA_4X");
         lines.push_back("scroll-to " + At(options.centre));
@@ -156,8 +159,19 @@ std::vector<std::string> RenderScript(const RenderOptions& options, const std::s
         lines.push_back(ProjectionAnswer(options));
         lines.push_back("command ID_OPERATION_WIREFRAME");
         lines.push_back(std::string("command ") + RayTraceCommand(options));
-        lines.push_back("file " + Quoted(options.output));
-        lines.push_back("command ID_FILE_SAVEAS");
+        if (options.size && !WindowSize(*options.size)) {
+            // Any other size is made by Export Picture, as for a window of that size.
+            namespace e = export_picture_dialog;
+            const std::size_t x = options.size->find('x');
+            lines.push_back(std::string("dialog ") + e::kTemplateName + Click(e::kTypedSizeRadio) +
+                            Set(e::kWidthEdit, options.size->substr(0, x)) +
+                            Set(e::kHeightEdit, options.size->substr(x + 1)) + " ok");
+            lines.push_back("file " + Quoted(options.output));
+            lines.push_back("command ID_FILE_EXPORTPICTURE");
+        } else {
+            lines.push_back("file " + Quoted(options.output));
+            lines.push_back("command ID_FILE_SAVEAS");
+        }
     } else {
         // Both ends in the window at once: the map scrolled to the middle of the path.
         lines.push_back("command ID_OPERATION_FLYBYMAP");
@@ -173,7 +187,24 @@ std::vector<std::string> RenderScript(const RenderOptions& options, const std::s
         lines.push_back("place marker " + At(options.flybyTo));
         lines.push_back(FlybyAnswer(options));
         lines.push_back("command ID_OPERATION_FLYBYPREVIEW");
-        const bool gif = LowerExtension(options.output) == ".gif";
+        const std::string extension = LowerExtension(options.output);
+        const bool gif = extension == ".gif";
+        if (extension == ".mp4" || extension == ".webm") {
+            namespace v = export_video_dialog;
+            const std::string size = options.size ? *options.size : "";
+            const int sizeRadio = size == "1280x720"    ? v::k1280x720Radio
+                                  : size == "1920x1080" ? v::k1920x1080Radio
+                                                        : v::kWindowSizeRadio;
+            const int rate = options.rate ? *options.rate : 24;
+            const int rateRadio = rate == 10 ? v::kRate10Radio : rate == 30 ? v::kRate30Radio
+                                                             : rate == 60 ? v::kRate60Radio
+                                                                          : v::kRate24Radio;
+            lines.push_back(std::string("dialog ") + v::kTemplateName + Click(sizeRadio) + Click(rateRadio) + " ok");
+            lines.push_back("file " + Quoted(options.output));
+            lines.push_back("command ID_FLYBY_EXPORTVIDEO");
+            lines.push_back("quit");
+            return lines;
+        }
         lines.push_back("file " + Quoted(gif ? flybyFile : options.output));
         lines.push_back("command ID_FLYBY_ENTIREPATH");
         if (gif) {

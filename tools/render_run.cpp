@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/worker_threads.h"
 #include "resources/dialog_ids.h"
 #include "tools/render_plan.h"
 #include "tools/script_line.h"
@@ -105,6 +106,7 @@ private:
 }  // namespace
 
 RenderOutcome Render(const RenderOptions& options, std::ostream* progress) {
+    SetWorkerThreads(options.threads);
     const ScratchFolder scratch;
     if (scratch.Path().empty()) return {"Cannot Open File", ""};
     const std::vector<std::string> script = RenderScript(options, (scratch.Path() / "flyby.fly").string());
