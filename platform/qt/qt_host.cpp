@@ -50,12 +50,13 @@ void QtHost::Attach(Window& window) {
 
 void QtHost::OpenDropped(const QStringList& files) {
     if (!dropCommandFor_ || modal_ != nullptr || window_ == nullptr || !window_->Exists()) return;
-    // One file opens as chosen; the first of several stands for them all until the open dialog takes many.
+    // One file opens as chosen; several are chosen together, as the tiles of a mosaic are in the open dialog.
     const QString& path = files.front();
     const int id = dropCommandFor_(QFile::encodeName(QFileInfo(path).fileName()).toStdString());
     const MenuItem* item = window_->GetMenu().FindById(id);
     if (item == nullptr || item->state == MenuState::Grayed) return;
     files_.answer = path;
+    files_.answerTogether = files.size() > 1 ? files : QStringList{};
     window_->Post({WM_COMMAND, MAKEWPARAM(id, 0), 0});
 }
 

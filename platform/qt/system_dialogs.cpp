@@ -113,6 +113,10 @@ std::optional<ChosenFile> ChooseFile(Window& window, QWidget* owner, FileDialogK
     QStringList chosenTogether;
     if (kind == FileDialogKind::Open) answer = std::exchange(memory.answer, std::nullopt);
     if (answer) answer = QFileInfo(*answer).absoluteFilePath();
+    const QStringList namedTogether = std::exchange(memory.answerTogether, {});
+    if (answer && request.manyFiles && namedTogether.size() > 1) {
+        for (const QString& path : namedTogether) chosenTogether.push_back(QFileInfo(path).absoluteFilePath());
+    }
 
     QFileDialog dialog(owner, QString::fromStdString(request.title));
     Configure(dialog, kind, request, answer ? QFileInfo(*answer).absolutePath() : memory.folder);

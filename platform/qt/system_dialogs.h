@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -24,6 +25,9 @@ struct FileDialogMemory {
     QString folder;
     // A file taken as the answer of the next open dialog, which is then not shown.
     std::optional<QString> answer;
+    // Every file named with it, when several were (the tiles of a mosaic); a dialog that takes only one
+    // file takes the answer alone.
+    QStringList answerTogether;
 };
 
 // The toolkit's (or desktop's) open or save dialog for the request: its

@@ -34,6 +34,7 @@
 #include "platform/qt/window_icon.h"
 #include "platform/window.h"
 #include "qt/offscreen.h"
+#include "raster_fixture.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "temp_folder.h"
@@ -639,6 +640,26 @@ TEST(DesktopProgramTest, AFileDroppedOnTheWindowOpensAsFileOpenOpensIt) {
     ASSERT_TRUE(running.RunUntil([&] { return running.program->stage == vorn::ProgramStage::OverheadMap; }));
     EXPECT_EQ(running.window->Title(), "dropped.dem");
     EXPECT_EQ(running.program->grid.columns, 2);
+
+    // Two tiles dropped together open as the mosaic the open dialog makes of them.
+    vorn::testing::RasterSpec west;
+    west.columns = 10;
+    west.rows = 8;
+    west.epsg = 32632;
+    west.transform = {500000.0, 30.0, 0.0, 5000000.0, 0.0, -30.0};
+    west.values.assign(80, 200.0);
+    vorn::testing::RasterSpec east = west;
+    east.transform[0] += 10 * 30.0;
+    const std::string westPath = (folder.Path() / "west.tif").string();
+    const std::string eastPath = (folder.Path() / "east.tif").string();
+    vorn::testing::WriteRaster(westPath, "GTiff", west);
+    vorn::testing::WriteRaster(eastPath, "GTiff", east);
+    DropOnWindow({QUrl::fromLocalFile(QString::fromStdString(westPath)),
+                  QUrl::fromLocalFile(QString::fromStdString(eastPath))});
+    ASSERT_TRUE(running.RunUntil([&] { return running.window->Title() == "west.tif + 1"; }));
+    running.RunUntil([&] { return running.program->stage == vorn::ProgramStage::OverheadMap; });
+    EXPECT_EQ(running.program->grid.columns, 20);
+    EXPECT_EQ(running.program->grid.rows, 8);
     EXPECT_EQ(shown.count, 0);
     EXPECT_EQ(UnexpectedMessages(), 0);
 }
