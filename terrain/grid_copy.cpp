@@ -24,6 +24,7 @@ std::optional<ElevationGrid> CopyLiveGrid(const ElevationGrid& grid) {
             break;
         case SourceKind::DataMatrix:
         case SourceKind::DcwChart:
+        case SourceKind::Raster:
             copy.matrixStore = std::move(store);
             break;
     }
