@@ -25,23 +25,23 @@ std::string FileBytes(const std::string& path) {
 
 std::vector<std::string> SeedCorpus() {
     testing::TempFolder folder("vorn_raster_fuzz");
-    testing::RasterSpec spec;
-    spec.columns = 24;
-    spec.rows = 16;
-    spec.type = GDT_Float32;
-    for (int i = 0; i < 24 * 16; ++i) spec.values.push_back(i % 7 == 0 ? -9999.0 : 100.0 + i * 0.3);
-    spec.noData = -9999.0;
-    spec.epsg = 4326;
-    spec.transform = {6.0, 0.001, 0.0, 46.0, 0.0, -0.001};
+    testing::RasterLayout layout;
+    layout.columns = 24;
+    layout.rows = 16;
+    layout.type = GDT_Float32;
+    for (int i = 0; i < 24 * 16; ++i) layout.values.push_back(i % 7 == 0 ? -9999.0 : 100.0 + i * 0.3);
+    layout.noData = -9999.0;
+    layout.epsg = 4326;
+    layout.transform = {6.0, 0.001, 0.0, 46.0, 0.0, -0.001};
     const std::string tiff = (folder.Path() / "seed.tif").string();
-    testing::WriteRaster(tiff, "GTiff", spec);
-    spec.options = {"COMPRESS=DEFLATE", "TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16"};
+    testing::WriteRaster(tiff, "GTiff", layout);
+    layout.options = {"COMPRESS=DEFLATE", "TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16"};
     const std::string tiled = (folder.Path() / "tiled.tif").string();
-    testing::WriteRaster(tiled, "GTiff", spec);
-    spec.options = {};
-    spec.transform = {0.0, 10.0, 0.0, 160.0, 0.0, -10.0};
+    testing::WriteRaster(tiled, "GTiff", layout);
+    layout.options = {};
+    layout.transform = {0.0, 10.0, 0.0, 160.0, 0.0, -10.0};
     const std::string grid = (folder.Path() / "seed.asc").string();
-    testing::WriteRaster(grid, "AAIGrid", spec);
+    testing::WriteRaster(grid, "AAIGrid", layout);
     std::string tile;
     for (int i = 0; i < 4000; ++i) tile += static_cast<char>(i % 5 == 0 ? 0x80 : i % 251);
     return {std::string(1, '\0') + FileBytes(tiff), std::string(1, '\0') + FileBytes(tiled),

@@ -26,20 +26,20 @@
 namespace vorn {
 namespace {
 
-using testing::RasterSpec;
+using testing::RasterLayout;
 using testing::RunningProgram;
 using testing::WriteRaster;
 
-RasterSpec Ramp(int columns, int rows, double lowest = 100.0) {
-    RasterSpec spec;
-    spec.columns = columns;
-    spec.rows = rows;
+RasterLayout Ramp(int columns, int rows, double lowest = 100.0) {
+    RasterLayout layout;
+    layout.columns = columns;
+    layout.rows = rows;
     for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) spec.values.push_back(lowest + row + 2 * column);
+        for (int column = 0; column < columns; ++column) layout.values.push_back(lowest + row + 2 * column);
     }
-    spec.epsg = 32632;
-    spec.transform = {300000.0, 30.0, 0.0, 5000000.0, 0.0, -30.0};
-    return spec;
+    layout.epsg = 32632;
+    layout.transform = {300000.0, 30.0, 0.0, 5000000.0, 0.0, -30.0};
+    return layout;
 }
 
 std::set<std::string> FilesIn(const std::filesystem::path& folder) {
@@ -55,9 +55,9 @@ protected:
         running.Command(ID_FILE_OPEN);
     }
 
-    std::string Write(const std::string& name, const RasterSpec& spec, const std::string& driver = "GTiff") {
+    std::string Write(const std::string& name, const RasterLayout& layout, const std::string& driver = "GTiff") {
         const std::string path = (folder_.Path() / name).string();
-        WriteRaster(path, driver, spec);
+        WriteRaster(path, driver, layout);
         return path;
     }
 
@@ -128,9 +128,9 @@ TEST_F(RasterLoad, GdalDecidesForExtensionsOutsideTheExtensionRule) {
 
 TEST_F(RasterLoad, AnImgTheMarsReaderRefusesOpensThroughGdal) {
     RunningProgram running;
-    RasterSpec spec = Ramp(12, 10);
-    spec.type = GDT_Float32;
-    Open(running, Write("model.img", spec, "HFA"));
+    RasterLayout layout = Ramp(12, 10);
+    layout.type = GDT_Float32;
+    Open(running, Write("model.img", layout, "HFA"));
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{});
     EXPECT_EQ(running.program->grid.sourceKind, SourceKind::Raster);
     EXPECT_EQ(running.program->grid.columns, 12);
@@ -171,10 +171,10 @@ TEST_F(RasterLoad, HostileRastersKeepTheOldTerrainAndWriteNothing) {
     Open(running, Write("good.tif", Ramp(20, 10)));
     ASSERT_EQ(program.grid.sourceKind, SourceKind::Raster);
 
-    RasterSpec rotated = Ramp(8, 8);
+    RasterLayout rotated = Ramp(8, 8);
     rotated.transform = {0.0, 10.0, 3.0, 0.0, 2.0, -10.0};
     const std::string rotatedPath = Write("rotated.tif", rotated);
-    RasterSpec whole = Ramp(300, 300);
+    RasterLayout whole = Ramp(300, 300);
     whole.options = {"COMPRESS=DEFLATE", "TILED=YES"};
     const std::string cutPath = Write("cut.tif", whole);
     std::filesystem::resize_file(cutPath, std::filesystem::file_size(cutPath) / 2);
@@ -221,9 +221,9 @@ TEST_F(RasterLoad, HostileRastersKeepTheOldTerrainAndWriteNothing) {
 
 TEST_F(RasterLoad, ALargeRasterAsksForItsResolution) {
     // Larger than the 1024 x 768 screen: every 2nd point is the finest that fits.
-    RasterSpec spec = Ramp(1500, 900);
-    spec.type = GDT_Int16;
-    const std::string path = Write("large.tif", spec);
+    RasterLayout layout = Ramp(1500, 900);
+    layout.type = GDT_Int16;
+    const std::string path = Write("large.tif", layout);
     RunningProgram running;
     Program& program = *running.program;
     Open(running, Write("small.tif", Ramp(10, 10)));
@@ -251,8 +251,8 @@ TEST_F(RasterLoad, ALargeRasterAsksForItsResolution) {
 
 TEST_F(RasterLoad, AVrtOfTwoTilesAndTheSameTilesChosenTogetherReadAsOneRaster) {
     // Two tiles side by side whose ramps join into one: height row + 2 x column above the lowest.
-    RasterSpec west = Ramp(10, 8);
-    RasterSpec east = Ramp(10, 8, 120.0);
+    RasterLayout west = Ramp(10, 8);
+    RasterLayout east = Ramp(10, 8, 120.0);
     east.transform[0] += 10 * 30.0;
     const std::string westPath = Write("west.tif", west);
     const std::string eastPath = Write("east.tif", east);
@@ -315,14 +315,14 @@ TEST(RasterResolutionDialog, ShowsTheSizeSpacingAndEveryLevelWithTheDefaultCheck
 }
 
 TEST_F(RasterLoad, APlainPictureOpensAsAGridOfSpacingOne) {
-    RasterSpec spec;
-    spec.columns = 6;
-    spec.rows = 4;
-    spec.type = GDT_Byte;
-    spec.georeferenced = false;
-    for (int i = 0; i < 24; ++i) spec.values.push_back(10 + i);
+    RasterLayout layout;
+    layout.columns = 6;
+    layout.rows = 4;
+    layout.type = GDT_Byte;
+    layout.georeferenced = false;
+    for (int i = 0; i < 24; ++i) layout.values.push_back(10 + i);
     RunningProgram running;
-    Open(running, Write("photo.png", spec, "PNG"));
+    Open(running, Write("photo.png", layout, "PNG"));
     EXPECT_EQ(BoxTexts(running), std::vector<std::string>{});
     EXPECT_EQ(running.program->grid.sourceKind, SourceKind::Raster);
     EXPECT_FLOAT_EQ(running.program->terrain.gridSpacing, 1.0f);

@@ -21,7 +21,7 @@ namespace vorn {
 namespace {
 
 using testing::ExpectedGrid;
-using testing::RasterSpec;
+using testing::RasterLayout;
 using testing::ReadWithGdal;
 using testing::ThroughTheRule;
 using testing::WriteRaster;
@@ -94,30 +94,30 @@ protected:
 };
 
 TEST_F(RasterConversion, GeographicInt16GeoTiffWithNoData) {
-    RasterSpec spec;
-    spec.columns = 60;
-    spec.rows = 40;
-    spec.type = GDT_Int16;
-    spec.values = Hills(spec.columns, spec.rows, 120.0, 2500.0);
-    for (double& value : spec.values) value = std::round(value);
-    spec.values[5] = -9999.0;
-    spec.values[spec.values.size() - 1] = -9999.0;
-    spec.noData = -9999.0;
-    spec.epsg = 4326;
+    RasterLayout layout;
+    layout.columns = 60;
+    layout.rows = 40;
+    layout.type = GDT_Int16;
+    layout.values = Hills(layout.columns, layout.rows, 120.0, 2500.0);
+    for (double& value : layout.values) value = std::round(value);
+    layout.values[5] = -9999.0;
+    layout.values[layout.values.size() - 1] = -9999.0;
+    layout.noData = -9999.0;
+    layout.epsg = 4326;
     const double arcSeconds3 = 3.0 / 3600.0;
-    spec.transform = {6.0, arcSeconds3, 0.0, 46.0, 0.0, -arcSeconds3};
+    layout.transform = {6.0, arcSeconds3, 0.0, 46.0, 0.0, -arcSeconds3};
     const std::string path = PathOf("alps.tif");
-    WriteRaster(path, "GTiff", spec);
+    WriteRaster(path, "GTiff", layout);
 
     const RasterTerrain terrain = Read(path);
     const ExpectedGrid expected = ThroughTheRule(ReadWithGdal(path));
     EXPECT_EQ(expected.step, 1.0);
-    ExpectGrid(terrain, expected, spec.columns, spec.rows);
-    EXPECT_EQ(terrain.store.Line(spec.rows - 1)[5], -1);
+    ExpectGrid(terrain, expected, layout.columns, layout.rows);
+    EXPECT_EQ(terrain.store.Line(layout.rows - 1)[5], -1);
 
     TerrainInfo info;
     SetRasterTerrainInfo(info, terrain);
-    const double meanLatitude = 46.0 - spec.rows * arcSeconds3 / 2.0;
+    const double meanLatitude = 46.0 - layout.rows * arcSeconds3 / 2.0;
     EXPECT_FLOAT_EQ(info.gridSpacing, 3.0f);
     EXPECT_FLOAT_EQ(info.heightUnit, 1.0f);
     EXPECT_FLOAT_EQ(info.verticalUnitMetres, 1.0f);
@@ -131,28 +131,28 @@ TEST_F(RasterConversion, GeographicInt16GeoTiffWithNoData) {
 }
 
 TEST_F(RasterConversion, ProjectedFloat32WithScaleOffsetAndNaNKeepsDecimetres) {
-    RasterSpec spec;
-    spec.columns = 50;
-    spec.rows = 45;
-    spec.type = GDT_Float32;
-    spec.values = Hills(spec.columns, spec.rows, 400.0, 900.0);
-    spec.values[7] = std::nan("");
-    spec.values[300] = std::nan("");
-    spec.values[301] = -32768.0;
-    spec.scale = 0.5;
-    spec.offset = -20.0;
-    spec.epsg = 32632;
+    RasterLayout layout;
+    layout.columns = 50;
+    layout.rows = 45;
+    layout.type = GDT_Float32;
+    layout.values = Hills(layout.columns, layout.rows, 400.0, 900.0);
+    layout.values[7] = std::nan("");
+    layout.values[300] = std::nan("");
+    layout.values[301] = -32768.0;
+    layout.scale = 0.5;
+    layout.offset = -20.0;
+    layout.epsg = 32632;
     // Points 25 m wide and 30 m tall: the spacing is the north-south size.
-    spec.transform = {500000.0, 25.0, 0.0, 5100000.0, 0.0, -30.0};
+    layout.transform = {500000.0, 25.0, 0.0, 5100000.0, 0.0, -30.0};
     const std::string path = PathOf("utm.tif");
-    WriteRaster(path, "GTiff", spec);
+    WriteRaster(path, "GTiff", layout);
 
     const RasterTerrain terrain = Read(path);
     const ExpectedGrid expected = ThroughTheRule(ReadWithGdal(path));
     EXPECT_EQ(expected.step, 0.1);
-    ExpectGrid(terrain, expected, spec.columns, spec.rows);
-    EXPECT_EQ(terrain.store.Line(spec.rows - 1)[7], -1);
-    EXPECT_EQ(terrain.store.Line(spec.rows - 7)[1], -1);  // -32768 in row 6
+    ExpectGrid(terrain, expected, layout.columns, layout.rows);
+    EXPECT_EQ(terrain.store.Line(layout.rows - 1)[7], -1);
+    EXPECT_EQ(terrain.store.Line(layout.rows - 7)[1], -1);  // -32768 in row 6
 
     TerrainInfo info;
     SetRasterTerrainInfo(info, terrain);
@@ -166,18 +166,18 @@ TEST_F(RasterConversion, ProjectedFloat32WithScaleOffsetAndNaNKeepsDecimetres) {
 TEST_F(RasterConversion, SrtmTilesOfBothSizesWithVoids) {
     for (const int side : {1201, 3601}) {
         SCOPED_TRACE(side);
-        RasterSpec spec;
-        spec.columns = side;
-        spec.rows = side;
-        spec.type = GDT_Int16;
-        spec.values = Hills(side, side, -50.0, 4000.0);
-        for (double& value : spec.values) value = std::round(value);
-        for (int i = 0; i < 40; ++i) spec.values[static_cast<std::size_t>(i) * 997 % spec.values.size()] = -32768.0;
-        spec.epsg = 4326;
+        RasterLayout layout;
+        layout.columns = side;
+        layout.rows = side;
+        layout.type = GDT_Int16;
+        layout.values = Hills(side, side, -50.0, 4000.0);
+        for (double& value : layout.values) value = std::round(value);
+        for (int i = 0; i < 40; ++i) layout.values[static_cast<std::size_t>(i) * 997 % layout.values.size()] = -32768.0;
+        layout.epsg = 4326;
         const double step = 1.0 / (side - 1);
-        spec.transform = {6.0 - step / 2.0, step, 0.0, 46.0 + step / 2.0, 0.0, -step};
+        layout.transform = {6.0 - step / 2.0, step, 0.0, 46.0 + step / 2.0, 0.0, -step};
         const std::string path = PathOf("N45E006.hgt");
-        WriteRaster(path, "SRTMHGT", spec);
+        WriteRaster(path, "SRTMHGT", layout);
         EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(side) * side * 2);
 
         const RasterTerrain terrain = Read(path);
@@ -192,16 +192,16 @@ TEST_F(RasterConversion, SrtmTilesOfBothSizesWithVoids) {
 }
 
 TEST_F(RasterConversion, AsciiGridWithNoDataValue) {
-    RasterSpec spec;
-    spec.columns = 30;
-    spec.rows = 20;
-    spec.type = GDT_Float32;
-    spec.values = Hills(spec.columns, spec.rows, 10.0, 30000.0);
-    spec.values[33] = -9999.0;
-    spec.noData = -9999.0;
-    spec.transform = {1000.0, 10.0, 0.0, 2000.0, 0.0, -10.0};
+    RasterLayout layout;
+    layout.columns = 30;
+    layout.rows = 20;
+    layout.type = GDT_Float32;
+    layout.values = Hills(layout.columns, layout.rows, 10.0, 30000.0);
+    layout.values[33] = -9999.0;
+    layout.noData = -9999.0;
+    layout.transform = {1000.0, 10.0, 0.0, 2000.0, 0.0, -10.0};
     const std::string path = PathOf("valley.asc");
-    WriteRaster(path, "AAIGrid", spec);
+    WriteRaster(path, "AAIGrid", layout);
     std::ifstream text(path);
     std::string header((std::istreambuf_iterator<char>(text)), {});
     ASSERT_NE(header.find("NODATA_value"), std::string::npos);
@@ -209,18 +209,18 @@ TEST_F(RasterConversion, AsciiGridWithNoDataValue) {
     const RasterTerrain terrain = Read(path);
     const ExpectedGrid expected = ThroughTheRule(ReadWithGdal(path));
     EXPECT_EQ(expected.step, 1.0);  // 30000 units do not fit in decimetre steps
-    ExpectGrid(terrain, expected, spec.columns, spec.rows);
-    EXPECT_EQ(terrain.store.Line(spec.rows - 2)[3], -1);
+    ExpectGrid(terrain, expected, layout.columns, layout.rows);
+    EXPECT_EQ(terrain.store.Line(layout.rows - 2)[3], -1);
 }
 
 TEST_F(RasterConversion, SouthUpAndEastToWestRastersAreTurnedToTheStoreOrder) {
-    RasterSpec spec;
-    spec.columns = 3;
-    spec.rows = 2;
-    spec.values = {1, 2, 3, 4, 5, 6};
-    spec.transform = {0.0, -10.0, 0.0, 0.0, 0.0, 10.0};  // first row south, first point east
+    RasterLayout layout;
+    layout.columns = 3;
+    layout.rows = 2;
+    layout.values = {1, 2, 3, 4, 5, 6};
+    layout.transform = {0.0, -10.0, 0.0, 0.0, 0.0, 10.0};  // first row south, first point east
     const std::string path = PathOf("turned.tif");
-    WriteRaster(path, "GTiff", spec);
+    WriteRaster(path, "GTiff", layout);
     const RasterTerrain terrain = Read(path);
     // Store row 0 is the south (the file's first row), element 0 the west (the row's last point).
     EXPECT_EQ(std::vector<std::int16_t>(terrain.store.Line(0).begin(), terrain.store.Line(0).end()),
@@ -230,15 +230,15 @@ TEST_F(RasterConversion, SouthUpAndEastToWestRastersAreTurnedToTheStoreOrder) {
 }
 
 TEST_F(RasterConversion, FeetOfTheSpatialReferenceAndOfTheBand) {
-    RasterSpec spec;
-    spec.columns = 4;
-    spec.rows = 4;
-    spec.values = std::vector<double>(16, 100.0);
-    spec.values[0] = 40.0;
-    spec.epsg = 2227;  // a state plane zone in US survey feet
-    spec.transform = {6000000.0, 20.0, 0.0, 2000000.0, 0.0, -20.0};
+    RasterLayout layout;
+    layout.columns = 4;
+    layout.rows = 4;
+    layout.values = std::vector<double>(16, 100.0);
+    layout.values[0] = 40.0;
+    layout.epsg = 2227;  // a state plane zone in US survey feet
+    layout.transform = {6000000.0, 20.0, 0.0, 2000000.0, 0.0, -20.0};
     const std::string path = PathOf("feet.tif");
-    WriteRaster(path, "GTiff", spec);
+    WriteRaster(path, "GTiff", layout);
     {
         GDALDatasetH dataset = GDALOpen(path.c_str(), GA_Update);
         GDALSetRasterUnitType(GDALGetRasterBand(dataset, 1), "ft");
@@ -272,16 +272,16 @@ TEST(HeightStep, TheFinestStepTheRangeFitsIn) {
 }
 
 TEST_F(RasterConversion, OverviewLevelIsGdalsOwnOverview) {
-    RasterSpec spec;
-    spec.columns = 1024;
-    spec.rows = 768;
-    spec.type = GDT_Float32;
-    spec.values = Hills(spec.columns, spec.rows, 200.0, 1500.0);
-    spec.epsg = 32633;
-    spec.transform = {400000.0, 10.0, 0.0, 5000000.0, 0.0, -10.0};
-    spec.options = {"BLOCKSIZE=128", "COMPRESS=DEFLATE", "OVERVIEW_RESAMPLING=AVERAGE"};
+    RasterLayout layout;
+    layout.columns = 1024;
+    layout.rows = 768;
+    layout.type = GDT_Float32;
+    layout.values = Hills(layout.columns, layout.rows, 200.0, 1500.0);
+    layout.epsg = 32633;
+    layout.transform = {400000.0, 10.0, 0.0, 5000000.0, 0.0, -10.0};
+    layout.options = {"BLOCKSIZE=128", "COMPRESS=DEFLATE", "OVERVIEW_RESAMPLING=AVERAGE"};
     const std::string path = PathOf("cog.tif");
-    WriteRaster(path, "COG", spec);
+    WriteRaster(path, "COG", layout);
 
     GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
     GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
@@ -300,15 +300,15 @@ TEST_F(RasterConversion, OverviewLevelIsGdalsOwnOverview) {
 }
 
 TEST_F(RasterConversion, CoarserLevelWithoutOverviewsAveragesThePoints) {
-    RasterSpec spec;
-    spec.columns = 4;
-    spec.rows = 4;
-    spec.values = {0, 2, 10, 10,  //
+    RasterLayout layout;
+    layout.columns = 4;
+    layout.rows = 4;
+    layout.values = {0, 2, 10, 10,  //
                    4, 2, 10, 30,  //
                    1, 1, 5, 5,    //
                    1, 1, 5, 5};
     const std::string path = PathOf("plain.tif");
-    WriteRaster(path, "GTiff", spec);
+    WriteRaster(path, "GTiff", layout);
     const RasterTerrain terrain = Read(path, 2);
     ASSERT_EQ(terrain.store.Lines(), 2);
     // North row averages 2 and 15, south row 1 and 5; stored above the lowest, 1.
@@ -321,14 +321,14 @@ TEST_F(RasterConversion, CoarserLevelWithoutOverviewsAveragesThePoints) {
 }
 
 TEST_F(RasterConversion, PlainPictureOpensAsAGridOfSpacingOne) {
-    RasterSpec spec;
-    spec.columns = 8;
-    spec.rows = 6;
-    spec.type = GDT_Byte;
-    spec.georeferenced = false;
-    for (int i = 0; i < 48; ++i) spec.values.push_back(i * 5);
+    RasterLayout layout;
+    layout.columns = 8;
+    layout.rows = 6;
+    layout.type = GDT_Byte;
+    layout.georeferenced = false;
+    for (int i = 0; i < 48; ++i) layout.values.push_back(i * 5);
     const std::string path = PathOf("photo.png");
-    WriteRaster(path, "PNG", spec);
+    WriteRaster(path, "PNG", layout);
     const RasterTerrain terrain = Read(path);
     ExpectGrid(terrain, ThroughTheRule(ReadWithGdal(path)), 8, 6);
     TerrainInfo info;
@@ -339,7 +339,7 @@ TEST_F(RasterConversion, PlainPictureOpensAsAGridOfSpacingOne) {
 
 TEST_F(RasterConversion, HostileRastersAreRefusedWithAReason) {
     // A rotated geotransform.
-    RasterSpec rotated;
+    RasterLayout rotated;
     rotated.columns = 4;
     rotated.rows = 4;
     rotated.values = std::vector<double>(16, 1.0);
@@ -348,7 +348,7 @@ TEST_F(RasterConversion, HostileRastersAreRefusedWithAReason) {
     EXPECT_EQ(ReadError(PathOf("rotated.tif")), RasterError::Rotated);
 
     // A GeoTIFF cut short after its header.
-    RasterSpec whole;
+    RasterLayout whole;
     whole.columns = 300;
     whole.rows = 300;
     whole.values = Hills(300, 300, 0.0, 1000.0);
@@ -377,11 +377,11 @@ TEST_F(RasterConversion, HostileRastersAreRefusedWithAReason) {
 }
 
 TEST_F(RasterConversion, ARasterLargerThanTheMemoryLimitIsNotEnoughMemory) {
-    RasterSpec spec;
-    spec.columns = 200;
-    spec.rows = 200;
-    spec.values = std::vector<double>(40000, 3.0);
-    WriteRaster(PathOf("flat.tif"), "GTiff", spec);
+    RasterLayout layout;
+    layout.columns = 200;
+    layout.rows = 200;
+    layout.values = std::vector<double>(40000, 3.0);
+    WriteRaster(PathOf("flat.tif"), "GTiff", layout);
     platform::memory::SetLimit(platform::memory::LiveBytes() + 50000);
     const RasterError error = ReadError(PathOf("flat.tif"));
     platform::memory::SetLimit(std::nullopt);

@@ -20,7 +20,7 @@
 
 namespace vorn::testing {
 
-struct RasterSpec {
+struct RasterLayout {
     int columns = 0;
     int rows = 0;
     GDALDataType type = GDT_Int16;
@@ -34,34 +34,34 @@ struct RasterSpec {
     std::vector<std::string> options;  // creation options of the target driver
 };
 
-// Writes `spec` with the named driver (through an in-memory copy, as
+// Writes `layout` with the named driver (through an in-memory copy, as
 // drivers such as AAIGrid, SRTMHGT and COG only copy).
-inline void WriteRaster(const std::string& path, const std::string& driverName, const RasterSpec& spec) {
+inline void WriteRaster(const std::string& path, const std::string& driverName, const RasterLayout& layout) {
     GDALAllRegister();
     CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
     GDALDriverH memory = GDALGetDriverByName("MEM");
-    GDALDatasetH source = GDALCreate(memory, "", spec.columns, spec.rows, 1, spec.type, nullptr);
-    if (spec.georeferenced) {
-        std::array<double, 6> transform = spec.transform;
+    GDALDatasetH source = GDALCreate(memory, "", layout.columns, layout.rows, 1, layout.type, nullptr);
+    if (layout.georeferenced) {
+        std::array<double, 6> transform = layout.transform;
         GDALSetGeoTransform(source, transform.data());
     }
-    if (spec.epsg != 0) {
+    if (layout.epsg != 0) {
         OGRSpatialReferenceH reference = OSRNewSpatialReference(nullptr);
-        OSRImportFromEPSG(reference, spec.epsg);
+        OSRImportFromEPSG(reference, layout.epsg);
         GDALSetSpatialRef(source, reference);
         OSRDestroySpatialReference(reference);
     }
     GDALRasterBandH band = GDALGetRasterBand(source, 1);
-    if (spec.noData) GDALSetRasterNoDataValue(band, *spec.noData);
-    if (spec.scale) GDALSetRasterScale(band, *spec.scale);
-    if (spec.offset) GDALSetRasterOffset(band, *spec.offset);
-    std::vector<double> values = spec.values;
-    if (GDALRasterIO(band, GF_Write, 0, 0, spec.columns, spec.rows, values.data(), spec.columns, spec.rows,
+    if (layout.noData) GDALSetRasterNoDataValue(band, *layout.noData);
+    if (layout.scale) GDALSetRasterScale(band, *layout.scale);
+    if (layout.offset) GDALSetRasterOffset(band, *layout.offset);
+    std::vector<double> values = layout.values;
+    if (GDALRasterIO(band, GF_Write, 0, 0, layout.columns, layout.rows, values.data(), layout.columns, layout.rows,
                      GDT_Float64, 0, 0) != CE_None) {
         throw std::runtime_error("cannot fill the raster");
     }
     std::vector<const char*> options;
-    for (const std::string& option : spec.options) options.push_back(option.c_str());
+    for (const std::string& option : layout.options) options.push_back(option.c_str());
     options.push_back(nullptr);
     GDALDatasetH copy = GDALCreateCopy(GDALGetDriverByName(driverName.c_str()), path.c_str(), source, FALSE,
                                        const_cast<char**>(options.data()), nullptr, nullptr);

@@ -141,17 +141,17 @@ TEST_F(VornRender, AnAnaglyphAndTheMapOfADemAreWhatTheWindowSaves) {
 }
 
 TEST_F(VornRender, AGeoTiffSceneIsThePictureTheWindowsCommandsSave) {
-    testing::RasterSpec spec;
-    spec.columns = 180;
-    spec.rows = 160;
-    spec.epsg = 32632;
-    spec.transform = {500000.0, 25.0, 0.0, 5200000.0, 0.0, -25.0};
-    for (int row = 0; row < spec.rows; ++row) {
-        for (int column = 0; column < spec.columns; ++column)
-            spec.values.push_back(400.0 + 3.0 * ((column * column + row * 7) % 150));
+    testing::RasterLayout layout;
+    layout.columns = 180;
+    layout.rows = 160;
+    layout.epsg = 32632;
+    layout.transform = {500000.0, 25.0, 0.0, 5200000.0, 0.0, -25.0};
+    for (int row = 0; row < layout.rows; ++row) {
+        for (int column = 0; column < layout.columns; ++column)
+            layout.values.push_back(400.0 + 3.0 * ((column * column + row * 7) % 150));
     }
     const std::string path = (folder.Path() / "valley.tif").string();
-    testing::WriteRaster(path, "GTiff", spec);
+    testing::WriteRaster(path, "GTiff", layout);
 
     const std::string transcript = testing::RunScriptText("file " + path + "\ncommand ID_FILE_OPEN\nprint flyby\nquit\n");
     const auto flyby = Line(transcript, "flyby");

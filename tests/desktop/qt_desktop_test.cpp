@@ -642,13 +642,13 @@ TEST(DesktopProgramTest, AFileDroppedOnTheWindowOpensAsFileOpenOpensIt) {
     EXPECT_EQ(running.program->grid.columns, 2);
 
     // Two tiles dropped together open as the mosaic the open dialog makes of them.
-    vorn::testing::RasterSpec west;
+    vorn::testing::RasterLayout west;
     west.columns = 10;
     west.rows = 8;
     west.epsg = 32632;
     west.transform = {500000.0, 30.0, 0.0, 5000000.0, 0.0, -30.0};
     west.values.assign(80, 200.0);
-    vorn::testing::RasterSpec east = west;
+    vorn::testing::RasterLayout east = west;
     east.transform[0] += 10 * 30.0;
     const std::string westPath = (folder.Path() / "west.tif").string();
     const std::string eastPath = (folder.Path() / "east.tif").string();

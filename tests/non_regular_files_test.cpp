@@ -47,7 +47,7 @@ std::string Fifo(const testing::TempFolder& folder, const std::string& name) {
 }
 
 TEST(InputFileTest, OnlyARegularFileOpens) {
-    const testing::TempFolder folder("special_files");
+    const testing::TempFolder folder("non_regular_files");
     const std::string regular = folder.Write("plain", "twelve bytes");
     const std::string fifo = Fifo(folder, "fifo");
     struct Case {
@@ -79,7 +79,7 @@ TEST(InputFileTest, OnlyARegularFileOpens) {
 // the terrain shown before is still there.
 class FifoChosen : public ::testing::Test {
 protected:
-    FifoChosen() : running({640, 480}), folder("special_files") {
+    FifoChosen() : running({640, 480}), folder("non_regular_files") {
         testing::ShowPatternedTerrain(running, 60, 40);
     }
 
