@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace platform {
@@ -174,18 +175,21 @@ std::optional<Block<std::uint8_t>> CaptureIndices(const Surface& surface, Rect r
                                                   const LogicalPalette& palette,
                                                   const SystemPalette& system) {
     const Rect clipped = Intersect(rect, surface.Bounds());
-    auto indices = Block<std::uint8_t>::Allocate(static_cast<std::size_t>(std::max(clipped.Width(), 0)) *
-                                                 static_cast<std::size_t>(std::max(clipped.Height(), 0)));
+    const auto width = static_cast<std::size_t>(std::max(clipped.Width(), 0));
+    auto indices = Block<std::uint8_t>::Allocate(width * static_cast<std::size_t>(std::max(clipped.Height(), 0)));
     if (!indices) return std::nullopt;
-    std::size_t next = 0;
+    // Every slot once, then each pixel a look-up.
+    std::array<std::uint8_t, kSystemSlots> indexOfSlot{};
+    for (int slot = 0; slot < kSystemSlots; ++slot) {
+        const int index = slot - kReservedAtEachEnd;
+        const bool logical = index >= 0 && index < palette.Size();
+        indexOfSlot[static_cast<std::size_t>(slot)] =
+            static_cast<std::uint8_t>(logical ? index : palette.NearestIndex(system[slot]));
+    }
+    std::uint8_t* next = indices->Span().data();
     for (int y = clipped.top; y < clipped.bottom; ++y) {
-        for (int x = clipped.left; x < clipped.right; ++x) {
-            const int slot = surface.Pixel(x, y);
-            const int index = slot - kReservedAtEachEnd;
-            const bool logical = index >= 0 && index < palette.Size();
-            (*indices)[next++] =
-                static_cast<std::uint8_t>(logical ? index : palette.NearestIndex(system[slot]));
-        }
+        const auto row = surface.Row(y).subspan(static_cast<std::size_t>(clipped.left), width);
+        next = std::ranges::transform(row, next, [&](std::uint8_t slot) { return indexOfSlot[slot]; }).out;
     }
     return indices;
 }
