@@ -4,11 +4,12 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -36,15 +37,243 @@ std::optional<VideoFormat> VideoFormatOf(std::string_view path) {
     return std::nullopt;
 }
 
+VideoPackets::VideoPackets() = default;
+VideoPackets::VideoPackets(VideoPackets&& other) noexcept = default;
+VideoPackets& VideoPackets::operator=(VideoPackets&& other) noexcept {
+    std::swap(packets_, other.packets_);
+    return *this;
+}
+VideoPackets::~VideoPackets() {
+    for (AVPacket*& packet : packets_) av_packet_free(&packet);
+}
+
+namespace {
+
+// BT.709 in limited range, as the stream says: luma 16..235, chroma 16..240 around 128.
+constexpr double kRed = 0.2126;
+constexpr double kBlue = 0.0722;
+constexpr double kGreen = 1.0 - kRed - kBlue;
+// Chroma is kept in 256ths, so that four pixels average before they round; both chroma values of a
+// colour share one word (blue high, red low), so that a pixel's are looked up and added at once.
+constexpr int kChromaShift = 8;
+constexpr std::uint64_t kRedMask = 0xFFFF'FFFFu;
+
+// Each palette colour once in the video's terms; a picture is then a look-up per pixel.
+struct YuvPalette {
+    std::array<std::uint8_t, 256> luma{};
+    std::array<std::uint64_t, 256> chroma{};
+
+    explicit YuvPalette(const ColourTable& colours) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            const double b = colours[4 * i];
+            const double g = colours[4 * i + 1];
+            const double r = colours[4 * i + 2];
+            const double y = kRed * r + kGreen * g + kBlue * b;
+            const auto inUnits = [](double value) {
+                return static_cast<std::uint64_t>(std::lround(value * (1 << kChromaShift)));
+            };
+            luma[i] = static_cast<std::uint8_t>(std::lround(16.0 + y * 219.0 / 255.0));
+            chroma[i] = inUnits(128.0 + (b - y) / (2.0 * (1.0 - kBlue)) * 224.0 / 255.0) << 32 |
+                        inUnits(128.0 + (r - y) / (2.0 * (1.0 - kRed)) * 224.0 / 255.0);
+        }
+    }
+
+    // Two picture rows into a luma row pair and one row of each half-size chroma plane.
+    void ConvertRows(const std::uint8_t* top, const std::uint8_t* bottom, int width, std::uint8_t* lumaTop,
+                     std::uint8_t* lumaBottom, std::uint8_t* cb, std::uint8_t* cr) const {
+        constexpr int kShift = kChromaShift + 2;  // the units and the average of four
+        constexpr std::uint64_t kHalf = 1u << (kShift - 1);
+        for (int x = 0; x < width; x += 2) {
+            const std::uint8_t a = top[x], b = top[x + 1], c = bottom[x], d = bottom[x + 1];
+            lumaTop[x] = luma[a];
+            lumaTop[x + 1] = luma[b];
+            lumaBottom[x] = luma[c];
+            lumaBottom[x + 1] = luma[d];
+            const std::uint64_t sum = chroma[a] + chroma[b] + chroma[c] + chroma[d];
+            cb[x / 2] = static_cast<std::uint8_t>(((sum >> 32) + kHalf) >> kShift);
+            cr[x / 2] = static_cast<std::uint8_t>(((sum & kRedMask) + kHalf) >> kShift);
+        }
+    }
+};
+
+// Sharp enough that a still frame shows no blocks, fast enough that encoding on one core keeps up with
+// rendering on one core.
+void ChooseQuality(AVCodecContext* codec, VideoFormat format) {
+    if (format == VideoFormat::Mp4) {
+        // The fastest analysis with the deblocking filter kept on, at a quality that leaves no visible
+        // blocks. It looks at no frame ahead and makes no B-frames: the look-ahead's analysis was seen to
+        // give other bytes for the same pictures from one run to the next, and an export must not.
+        av_opt_set(codec->priv_data, "preset", "ultrafast", 0);
+        av_opt_set(codec->priv_data, "x264-params", "deblock=1:0:0", 0);
+        av_opt_set(codec->priv_data, "crf", "18", 0);
+    } else {
+        // Constant quality: VP9 takes its crf only with no bit rate.
+        codec->bit_rate = 0;
+        av_opt_set(codec->priv_data, "crf", "24", 0);
+        av_opt_set(codec->priv_data, "deadline", "realtime", 0);
+        av_opt_set(codec->priv_data, "cpu-used", "8", 0);
+        av_opt_set(codec->priv_data, "row-mt", "1", 0);
+    }
+}
+
+const char* MuxerOf(VideoFormat format) {
+    return format == VideoFormat::Mp4 ? "mp4" : "webm";
+}
+
+bool ValidSettings(const VideoSettings& settings) {
+    return settings.width > 0 && settings.height > 0 && settings.width % 2 == 0 && settings.height % 2 == 0 &&
+           settings.framesPerSecond > 0;
+}
+
+}  // namespace
+
+struct VideoEncoder::State {
+    explicit State(const VideoSettings& settings) : settings(settings) {}
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        av_frame_free(&frame);
+        avcodec_free_context(&codec);
+    }
+
+    bool Open() {
+        const bool mp4 = settings.format == VideoFormat::Mp4;
+        const AVCodec* encoder = avcodec_find_encoder_by_name(mp4 ? "libx264" : "libvpx-vp9");
+        const AVOutputFormat* muxer = av_guess_format(MuxerOf(settings.format), nullptr, nullptr);
+        if (encoder == nullptr || muxer == nullptr) return false;
+        codec = avcodec_alloc_context3(encoder);
+        frame = av_frame_alloc();
+        if (codec == nullptr || frame == nullptr) return false;
+        codec->width = settings.width;
+        codec->height = settings.height;
+        codec->time_base = {1, settings.framesPerSecond};
+        codec->framerate = {settings.framesPerSecond, 1};
+        codec->pix_fmt = AV_PIX_FMT_YUV420P;
+        codec->gop_size = 2 * settings.framesPerSecond;
+        codec->thread_count = settings.encoderThreads;
+        codec->color_range = AVCOL_RANGE_MPEG;
+        codec->colorspace = AVCOL_SPC_BT709;
+        codec->color_primaries = AVCOL_PRI_BT709;
+        codec->color_trc = AVCOL_TRC_BT709;
+        if ((muxer->flags & AVFMT_GLOBALHEADER) != 0) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        ChooseQuality(codec, settings.format);
+        if (avcodec_open2(codec, encoder, nullptr) < 0) return false;
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = settings.width;
+        frame->height = settings.height;
+        return av_frame_get_buffer(frame, 0) >= 0 && (ClearFrame(), true);
+    }
+
+    // The encoder's fast copies read the frame past its last row too: that memory holds zeros, not
+    // what it held before, so the same pictures always make the same bytes.
+    void ClearFrame() {
+        for (AVBufferRef* buffer : frame->buf) {
+            if (buffer != nullptr) std::fill_n(buffer->data, buffer->size, std::uint8_t{0});
+        }
+    }
+
+    // The frame to fill, once the encoder holds none of it.
+    bool MakeWritable() {
+        if (av_frame_is_writable(frame)) return true;
+        if (av_frame_make_writable(frame) < 0) return false;
+        ClearFrame();
+        return true;
+    }
+
+    // Every packet the encoder has ready.
+    std::optional<VideoPackets> Receive(VideoPackets packets) {
+        for (;;) {
+            AVPacket* packet = av_packet_alloc();
+            if (packet == nullptr) return std::nullopt;
+            const int received = avcodec_receive_packet(codec, packet);
+            if (received < 0) av_packet_free(&packet);
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return packets;
+            if (received < 0) return std::nullopt;
+            packets.packets_.push_back(packet);
+        }
+    }
+
+    void Convert(std::span<const std::uint8_t> picture, const ColourTable& colours) {
+        if (!yuv || colours != yuvColours) {
+            yuv.emplace(colours);
+            yuvColours = colours;
+        }
+        const auto width = static_cast<std::size_t>(settings.width);
+        const auto row = [this](int plane, int y) { return frame->data[plane] + y * frame->linesize[plane]; };
+        for (int y = 0; y < settings.height; y += 2) {
+            const std::uint8_t* top = picture.data() + static_cast<std::size_t>(y) * width;
+            yuv->ConvertRows(top, top + width, settings.width, row(0, y), row(0, y + 1), row(1, y / 2),
+                             row(2, y / 2));
+        }
+        // Likewise a row past its end, into the padding: it gets the row's last pixel.
+        for (int plane = 0; plane < 3; ++plane) {
+            const int shift = plane == 0 ? 0 : 1;
+            const int planeWidth = settings.width >> shift;
+            for (int y = 0; y < settings.height >> shift; ++y) {
+                std::uint8_t* pixels = row(plane, y);
+                std::fill(pixels + planeWidth, pixels + frame->linesize[plane], pixels[planeWidth - 1]);
+            }
+        }
+    }
+
+    VideoSettings settings;
+    AVCodecContext* codec = nullptr;
+    AVFrame* frame = nullptr;
+    std::int64_t frames = 0;
+    bool failed = false;
+    std::optional<YuvPalette> yuv;
+    ColourTable yuvColours{};
+};
+
+std::optional<VideoEncoder> VideoEncoder::Create(const VideoSettings& settings) {
+    if (!ValidSettings(settings)) return std::nullopt;
+    // The encoders' statistics are not the program's to print.
+    av_log_set_level(AV_LOG_ERROR);
+    auto state = std::make_unique<State>(settings);
+    if (!state->Open()) return std::nullopt;
+    return VideoEncoder(std::move(state));
+}
+
+VideoEncoder::VideoEncoder(std::unique_ptr<State> state) : state_(std::move(state)) {}
+VideoEncoder::VideoEncoder(VideoEncoder&& other) noexcept = default;
+VideoEncoder& VideoEncoder::operator=(VideoEncoder&& other) noexcept = default;
+VideoEncoder::~VideoEncoder() = default;
+
+const VideoSettings& VideoEncoder::Settings() const {
+    return state_->settings;
+}
+
+const AVCodecContext& VideoEncoder::Codec() const {
+    return *state_->codec;
+}
+
+std::optional<VideoPackets> VideoEncoder::Encode(std::span<const std::uint8_t> picture,
+                                                 const ColourTable& colours) {
+    State& state = *state_;
+    const auto pixels = static_cast<std::size_t>(state.settings.width) *
+                        static_cast<std::size_t>(state.settings.height);
+    state.failed = state.failed || picture.size() != pixels || !state.MakeWritable();
+    if (state.failed) return std::nullopt;
+    state.Convert(picture, colours);
+    state.frame->pts = state.frames++;
+    state.failed = avcodec_send_frame(state.codec, state.frame) < 0;
+    if (state.failed) return std::nullopt;
+    auto packets = state.Receive({});
+    state.failed = !packets;
+    return packets;
+}
+
+std::optional<VideoPackets> VideoEncoder::Flush() {
+    State& state = *state_;
+    if (state.failed || avcodec_send_frame(state.codec, nullptr) < 0) return std::nullopt;
+    return state.Receive({});
+}
+
 struct VideoWriter::State {
     explicit State(platform::SafeFile file) : file(std::move(file)) {}
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
         if (format != nullptr) avformat_free_context(format);
         if (io != nullptr) av_freep(&io->buffer);
         avio_context_free(&io);
@@ -89,131 +318,79 @@ struct VideoWriter::State {
         return target;
     }
 
-    // Hands every packet the encoder has ready to the muxer.
-    bool Drain() {
-        for (;;) {
-            const int received = avcodec_receive_packet(codec, packet);
-            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
-            if (received < 0) return false;
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(format, packet) < 0) return false;
+    bool Open(VideoFormat videoFormat, const AVCodecContext& codec) {
+        if (avformat_alloc_output_context2(&format, nullptr, MuxerOf(videoFormat), nullptr) < 0 ||
+            format == nullptr)
+            return false;
+        stream = avformat_new_stream(format, nullptr);
+        if (stream == nullptr || avcodec_parameters_from_context(stream->codecpar, &codec) < 0) return false;
+        codecTimeBase = codec.time_base;
+        stream->time_base = codec.time_base;
+        stream->avg_frame_rate = codec.framerate;
+        auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
+        if (buffer == nullptr) return false;
+        io = avio_alloc_context(buffer, kIoBufferBytes, 1, this, nullptr, WritePacket, Seek);
+        if (io == nullptr) {
+            av_free(buffer);
+            return false;
         }
+        format->pb = io;
+        // Bit-exact: no random segment identifier, so the same packets make the same file.
+        format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
+        return avformat_write_header(format, nullptr) >= 0;
+    }
+
+    bool Write(VideoPackets& packets) {
+        for (AVPacket* packet : packets.packets_) {
+            av_packet_rescale_ts(packet, codecTimeBase, stream->time_base);
+            packet->stream_index = stream->index;
+            failed = failed || av_interleaved_write_frame(format, packet) < 0;
+        }
+        return !failed;
     }
 
     platform::SafeFile file;
     std::uint64_t position = 0;
     std::uint64_t size = 0;
     bool failed = false;
-    std::int32_t frames = 0;
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
-    AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-    SwsContext* scaler = nullptr;
-    std::vector<std::uint8_t> rgb;  // the frame in colours, as the converter takes it
+    AVRational codecTimeBase{1, 1};
+    std::optional<VideoEncoder> encoder;  // its own, when it was made with one
+    std::int32_t frames = 0;
 };
 
 namespace {
 
-// Sharp enough that a still frame shows no blocks, fast enough that encoding keeps up with rendering.
-void ChooseQuality(AVCodecContext* codec, VideoFormat format) {
-    if (format == VideoFormat::Mp4) {
-        av_opt_set(codec->priv_data, "preset", "veryfast", 0);
-        av_opt_set(codec->priv_data, "crf", "18", 0);
-    } else {
-        // Constant quality: VP9 takes its crf only with no bit rate.
-        codec->bit_rate = 0;
-        av_opt_set(codec->priv_data, "crf", "24", 0);
-        av_opt_set(codec->priv_data, "deadline", "realtime", 0);
-        av_opt_set(codec->priv_data, "cpu-used", "8", 0);
-        av_opt_set(codec->priv_data, "row-mt", "1", 0);
-    }
-}
-
-bool OpenEncoder(VideoWriter::State& state, const VideoSettings& settings) {
-    const bool mp4 = settings.format == VideoFormat::Mp4;
-    const AVCodec* encoder = avcodec_find_encoder_by_name(mp4 ? "libx264" : "libvpx-vp9");
-    if (encoder == nullptr) return false;
-    state.codec = avcodec_alloc_context3(encoder);
-    if (state.codec == nullptr) return false;
-    AVCodecContext* codec = state.codec;
-    codec->width = settings.width;
-    codec->height = settings.height;
-    codec->time_base = {1, settings.framesPerSecond};
-    codec->framerate = {settings.framesPerSecond, 1};
-    codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec->gop_size = 2 * settings.framesPerSecond;
-    codec->thread_count = settings.encoderThreads;
-    codec->color_range = AVCOL_RANGE_MPEG;
-    codec->colorspace = AVCOL_SPC_BT709;
-    codec->color_primaries = AVCOL_PRI_BT709;
-    codec->color_trc = AVCOL_TRC_BT709;
-    if ((state.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    ChooseQuality(codec, settings.format);
-    if (avcodec_open2(codec, encoder, nullptr) < 0) return false;
-
-    state.stream = avformat_new_stream(state.format, nullptr);
-    if (state.stream == nullptr || avcodec_parameters_from_context(state.stream->codecpar, codec) < 0)
-        return false;
-    state.stream->time_base = codec->time_base;
-    state.stream->avg_frame_rate = codec->framerate;
-    return true;
-}
-
-bool OpenConverter(VideoWriter::State& state, const VideoSettings& settings) {
-    state.frame = av_frame_alloc();
-    state.packet = av_packet_alloc();
-    if (state.frame == nullptr || state.packet == nullptr) return false;
-    state.frame->format = AV_PIX_FMT_YUV420P;
-    state.frame->width = settings.width;
-    state.frame->height = settings.height;
-    if (av_frame_get_buffer(state.frame, 0) < 0) return false;
-    state.rgb.assign(static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height) * 3, 0);
-    state.scaler = sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGB24, settings.width,
-                                  settings.height, AV_PIX_FMT_YUV420P,
-                                  SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
-    if (state.scaler == nullptr) return false;
-    // BT.709 coefficients in limited range, as the stream says.
-    const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
-    return sws_setColorspaceDetails(state.scaler, coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16) >= 0;
-}
-
-bool OpenMuxer(VideoWriter::State& state) {
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
-    if (buffer == nullptr) return false;
-    state.io = avio_alloc_context(buffer, kIoBufferBytes, 1, &state, nullptr, VideoWriter::State::WritePacket,
-                                  VideoWriter::State::Seek);
-    if (state.io == nullptr) {
-        av_free(buffer);
-        return false;
-    }
-    state.format->pb = state.io;
-    state.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    return avformat_write_header(state.format, nullptr) >= 0;
+std::variant<std::unique_ptr<VideoWriter::State>, OutputError> OpenFile(const std::filesystem::path& path,
+                                                                        const VideoEncoder& encoder) {
+    auto created = platform::SafeFile::Create(path);
+    if (const auto* error = std::get_if<platform::WriteError>(&created)) return OutputErrorOf(*error);
+    auto state = std::make_unique<VideoWriter::State>(std::move(std::get<platform::SafeFile>(created)));
+    if (!state->Open(encoder.Settings().format, encoder.Codec())) return OutputError::CannotWriteFile;
+    return state;
 }
 
 }  // namespace
 
 std::variant<VideoWriter, OutputError> VideoWriter::Create(const std::filesystem::path& path,
                                                            const VideoSettings& settings) {
-    if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 != 0 || settings.height % 2 != 0 ||
-        settings.framesPerSecond <= 0)
-        return OutputError::CannotWriteFile;
-    // The encoders' statistics are not the program's to print.
-    av_log_set_level(AV_LOG_ERROR);
-    auto created = platform::SafeFile::Create(path);
-    if (const auto* error = std::get_if<platform::WriteError>(&created)) return OutputErrorOf(*error);
-    auto state = std::make_unique<State>(std::move(std::get<platform::SafeFile>(created)));
-
-    const char* muxer = settings.format == VideoFormat::Mp4 ? "mp4" : "webm";
-    if (avformat_alloc_output_context2(&state->format, nullptr, muxer, nullptr) < 0 || state->format == nullptr)
-        return OutputError::NotEnoughMemory;
-    if (!OpenEncoder(*state, settings) || !OpenConverter(*state, settings)) return OutputError::NotEnoughMemory;
-    if (!OpenMuxer(*state)) return OutputError::CannotWriteFile;
+    if (!ValidSettings(settings)) return OutputError::CannotWriteFile;
+    std::optional<VideoEncoder> encoder = VideoEncoder::Create(settings);
+    if (!encoder) return OutputError::NotEnoughMemory;
+    auto opened = OpenFile(path, *encoder);
+    if (const auto* error = std::get_if<OutputError>(&opened)) return *error;
+    auto& state = std::get<std::unique_ptr<State>>(opened);
+    state->encoder = std::move(encoder);
     return VideoWriter(std::move(state));
+}
+
+std::variant<VideoWriter, OutputError> VideoWriter::Create(const std::filesystem::path& path,
+                                                           const VideoEncoder& encoder) {
+    auto opened = OpenFile(path, encoder);
+    if (const auto* error = std::get_if<OutputError>(&opened)) return *error;
+    return VideoWriter(std::move(std::get<std::unique_ptr<State>>(opened)));
 }
 
 VideoWriter::VideoWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -227,33 +404,25 @@ std::int32_t VideoWriter::FramesWritten() const {
 
 bool VideoWriter::AddFrame(std::span<const std::uint8_t> picture, const ColourTable& colours) {
     State& state = *state_;
-    const int width = state.codec->width;
-    const int height = state.codec->height;
-    if (state.failed || picture.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-        return false;
-    std::uint8_t* rgb = state.rgb.data();
-    for (const std::uint8_t index : picture) {
-        *rgb++ = colours[4 * index + 2];
-        *rgb++ = colours[4 * index + 1];
-        *rgb++ = colours[4 * index];
-    }
-    const std::uint8_t* source[4] = {state.rgb.data(), nullptr, nullptr, nullptr};
-    const int strides[4] = {3 * width, 0, 0, 0};
-    state.failed = av_frame_make_writable(state.frame) < 0 ||
-                   sws_scale(state.scaler, source, strides, 0, height, state.frame->data, state.frame->linesize) !=
-                       height;
-    if (state.failed) return false;
-    state.frame->pts = state.frames;
-    state.failed = avcodec_send_frame(state.codec, state.frame) < 0 || !state.Drain();
+    if (state.failed || !state.encoder) return false;
+    std::optional<VideoPackets> packets = state.encoder->Encode(picture, colours);
+    state.failed = !packets || !state.Write(*packets);
     if (state.failed) return false;
     ++state.frames;
     return true;
 }
 
+bool VideoWriter::Write(VideoPackets packets) {
+    return state_->Write(packets);
+}
+
 std::optional<OutputError> VideoWriter::Finish() {
     State& state = *state_;
-    const bool ended = !state.failed && avcodec_send_frame(state.codec, nullptr) >= 0 && state.Drain() &&
-                       av_write_trailer(state.format) >= 0;
+    if (state.encoder && !state.failed) {
+        std::optional<VideoPackets> rest = state.encoder->Flush();
+        state.failed = !rest || !state.Write(*rest);
+    }
+    const bool ended = !state.failed && av_write_trailer(state.format) >= 0;
     if (state.io != nullptr) avio_flush(state.io);
     if (!ended || state.failed) return OutputError::CannotWriteFile;
     if (const auto error = state.file.Commit()) return OutputErrorOf(*error);

@@ -7,10 +7,14 @@
 #include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "flyby/bitmap_file.h"
 #include "flyby/flyby_file.h"
 #include "flyby/flyby_writer.h"
+
+struct AVCodecContext;
+struct AVPacket;
 
 namespace vorn {
 
@@ -25,29 +29,78 @@ struct VideoSettings {
     std::int32_t width = 0;   // even
     std::int32_t height = 0;  // even
     std::int32_t framesPerSecond = 10;
-    std::int32_t encoderThreads = 0;  // 0: as many as the encoder likes
+    // The encoder's own threads (0: as many as it likes). With a fixed number
+    // the same pictures give the same bytes.
+    std::int32_t encoderThreads = 0;
 };
 
-// Encodes palette pictures into a video file as they come. Like the flyby
-// writer it writes under a temporary name that takes the file's place only
-// at Finish, so a failure or a writer dropped before Finish leaves any
-// earlier file as it was. Colours are turned into the video's own form
-// (BT.709 luma and half-size chroma, as players expect) at a quality that
-// keeps a still frame sharp.
+// Pieces of encoded video, in the order the encoder gave them.
+class VideoPackets {
+public:
+    VideoPackets();
+    VideoPackets(VideoPackets&& other) noexcept;
+    VideoPackets& operator=(VideoPackets&& other) noexcept;
+    ~VideoPackets();
+    bool Empty() const { return packets_.empty(); }
+
+private:
+    friend class VideoEncoder;
+    friend class VideoWriter;
+    std::vector<AVPacket*> packets_;
+};
+
+// Turns palette pictures into encoded video, touching nothing but itself, so
+// it may work on a thread of its own. Colours are turned into the video's own
+// form (BT.709 luma and half-size chroma, as players expect) straight from
+// the palette, at a quality that keeps a still frame sharp.
+class VideoEncoder {
+public:
+    // Nothing when the settings cannot make a video or the encoder is missing.
+    static std::optional<VideoEncoder> Create(const VideoSettings& settings);
+    VideoEncoder(VideoEncoder&& other) noexcept;
+    VideoEncoder& operator=(VideoEncoder&& other) noexcept;
+    ~VideoEncoder();
+
+    // Encodes the next picture: width x height palette indices, top row first,
+    // shown with `colours`. The packets ready so far; nothing once it failed.
+    std::optional<VideoPackets> Encode(std::span<const std::uint8_t> picture, const ColourTable& colours);
+    // After the last picture: the packets the encoder still holds.
+    std::optional<VideoPackets> Flush();
+
+    const VideoSettings& Settings() const;
+    const AVCodecContext& Codec() const;
+
+    struct State;
+
+private:
+    explicit VideoEncoder(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+// Writes a video file as its packets come. Like the flyby writer it writes
+// under a temporary name that takes the file's place only at Finish, so a
+// failure or a writer dropped before Finish leaves any earlier file as it
+// was. Made with an encoder of its own (AddFrame), or for packets an encoder
+// elsewhere makes (Write).
 class VideoWriter {
 public:
     static std::variant<VideoWriter, OutputError> Create(const std::filesystem::path& path,
                                                          const VideoSettings& settings);
+    // For the packets of `encoder`, which the writer does not keep.
+    static std::variant<VideoWriter, OutputError> Create(const std::filesystem::path& path,
+                                                         const VideoEncoder& encoder);
     VideoWriter(VideoWriter&& other) noexcept;
     VideoWriter& operator=(VideoWriter&& other) noexcept;
     ~VideoWriter();
 
-    // Appends the next frame: width x height palette indices, top row first,
-    // shown with `colours`. False once anything has failed.
+    // Encodes and appends the next frame (see VideoEncoder::Encode). False once anything has failed.
     bool AddFrame(std::span<const std::uint8_t> picture, const ColourTable& colours);
     std::int32_t FramesWritten() const;
 
-    // Encodes what the encoder still holds, ends the file and puts it in place.
+    // Appends packets of the encoder the writer was made for. False once anything has failed.
+    bool Write(VideoPackets packets);
+
+    // Ends the file (with what its own encoder still holds) and puts it in place.
     std::optional<OutputError> Finish();
 
     struct State;
