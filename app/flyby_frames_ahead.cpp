@@ -210,6 +210,7 @@ FlybyFrameAhead TraceFlybyFrameAhead(const FlybyFrameJob& job, std::int32_t fram
     ahead.usable = true;
     ahead.left = std::move(first->left);
     ahead.right = std::move(first->right);
+    ahead.window = std::move(first->window);
     return ahead;
 }
 

@@ -47,6 +47,7 @@ struct FlybyFrameAhead {
     std::optional<SceneMesh> mesh;
     std::optional<platform::Surface> left;
     std::optional<platform::Surface> right;
+    std::optional<platform::Surface> window;  // the eyes composed by the view mode, without the legend
     // The states the trace ends with, read with the states it really starts
     // from: only what the frame never set carries over.
     SceneShaders Ending(const SceneShaders& start) const;

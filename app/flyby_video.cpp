@@ -1,14 +1,22 @@
 #include "app/flyby_video.h"
 
+#include <algorithm>
 #include <optional>
+#include <stop_token>
+#include <thread>
+#include <utility>
 #include <variant>
 
 #include "app/flyby_frames.h"
+#include "app/flyby_frames_ahead.h"
 #include "app/menu_states.h"
 #include "app/output_messages.h"
 #include "app/present_scene.h"
 #include "app/render_scene.h"
 #include "app/ui_services.h"
+#include "app/worker_threads.h"
+#include "base/in_order_work.h"
+#include "map/overhead_map.h"
 
 namespace vorn {
 
@@ -23,31 +31,126 @@ void RestoreMenus(Program& program) {
     }
 }
 
-std::optional<OutputError> EncodeFrames(Program& program, VideoWriter& writer, const VideoChoice& choice,
-                                        const FlybyFrameLook& look) {
-    const platform::Size frame = VideoFrameSize(choice.client);
-    const ColourTable colours = ColourTableOf(look.palette);
+// The frames rendered and captured as they go to the encoder: a finished frame k with its picture, or
+// why there is none (the run stopped or failed).
+class FrameSink {
+public:
+    FrameSink(Program& program, VideoWriter& writer, const VideoChoice& choice, const FlybyFrameLook& look)
+        : program_(program),
+          writer_(writer),
+          frame_(VideoFrameSize(choice.client)),
+          look_(look),
+          colours_(ColourTableOf(look.palette)) {}
+
+    std::optional<OutputError> Add(const platform::Surface& picture) {
+        const auto indices = platform::CaptureIndices(picture, {0, 0, frame_.width, frame_.height}, look_.palette,
+                                                      program_.window.SystemColours());
+        if (!indices) return OutputError::NotEnoughMemory;
+        if (!writer_.AddFrame(indices->Span(), colours_)) return OutputError::CannotWriteFile;
+        return std::nullopt;
+    }
+
+private:
+    Program& program_;
+    VideoWriter& writer_;
+    platform::Size frame_;
+    const FlybyFrameLook& look_;
+    ColourTable colours_;
+};
+
+// Frame k's caption on the window, and the messages that came meanwhile: Stop Operation among them.
+bool StartFrame(Program& program, std::int32_t k) {
+    program.flyby.currentFrame = k;
+    DrawFrameCaption(program);
+    PumpMessages(program);
+    return program.flags.exportRunning;
+}
+
+// Frame k made here, its shaders going on from the last frame's.
+std::optional<OutputError> RenderHere(Program& program, std::int32_t k, const VideoChoice& choice,
+                                      const FlybyFrameLook& look, SceneShaders& shaders, ScenePictureWork& work,
+                                      FrameSink& sink, bool& stopped) {
+    ExportObserver observer(program);
+    const ScenePictureOutcome outcome =
+        RenderFlybyFrame(program, k, choice.client, look.viewMode, shaders, observer, work);
+    stopped = outcome == ScenePictureOutcome::Stopped;
+    if (stopped) return std::nullopt;
+    if (outcome == ScenePictureOutcome::NotEnoughMemory) return OutputError::NotEnoughMemory;
+    return sink.Add(work.picture);
+}
+
+std::optional<OutputError> EncodeFrames(Program& program, const VideoChoice& choice, const FlybyFrameLook& look,
+                                        FrameSink& sink) {
     SceneShaders shaders = program.sceneShaders;
     ScenePictureWork work;
-    ExportObserver observer(program);
-    const std::int32_t frameCount = program.flyby.frameCount;
-    for (std::int32_t k = 1; k <= frameCount && program.flags.exportRunning; ++k) {
-        program.flyby.currentFrame = k;
-        DrawFrameCaption(program);
-        PumpMessages(program);
-        const ScenePictureOutcome outcome =
-            RenderFlybyFrame(program, k, choice.client, look.viewMode, shaders, observer, work);
-        if (outcome == ScenePictureOutcome::Stopped) break;
-        if (outcome == ScenePictureOutcome::NotEnoughMemory) return OutputError::NotEnoughMemory;
-        const auto indices = platform::CaptureIndices(work.picture, {0, 0, frame.width, frame.height},
-                                                      look.palette, program.window.SystemColours());
-        if (!indices) return OutputError::NotEnoughMemory;
-        if (!writer.AddFrame(indices->Span(), colours)) return OutputError::CannotWriteFile;
+    bool stopped = false;
+    for (std::int32_t k = 1; k <= program.flyby.frameCount && !stopped && StartFrame(program, k); ++k) {
+        if (auto failure = RenderHere(program, k, choice, look, shaders, work, sink, stopped)) return failure;
+    }
+    return std::nullopt;
+}
+
+// What every frame of the video is made from, copied from the program, so that frames can be built and
+// traced away from it: the window's run for a client area of choice.client.
+std::optional<FlybyFrameJob> VideoJobOf(const Program& program, const VideoChoice& choice, ViewMode viewMode) {
+    if (program.projection.projection != kFlybyCamera || !program.flybyPath.windowPoints) return std::nullopt;
+    auto grid = CopyOfLiveGrid(program.grid);
+    if (!grid) return std::nullopt;
+    // The map placed for that client area, as every frame's mesh inputs have it.
+    const SceneMeshInputs inputs = MeshInputsOf(program, choice.client, MeshCamera{});
+    FlybyFrameJob job;
+    job.grid = std::move(*grid);
+    job.terrain = program.terrain;
+    job.projection = program.projection;
+    const auto points = program.flybyPath.windowPoints->Span();
+    job.pathPoints.assign(points.begin(), points.end());
+    job.stepAngle = program.flybyPath.stepAngle;
+    job.startAzimuth = program.flybyPath.startAzimuth;
+    job.altitude = inputs.flyby.altitude;
+    job.mapOrigin = inputs.flyby.mapOrigin;
+    job.scroll = inputs.scroll;
+    job.clientWidth = choice.client.width;
+    job.clientHeight = choice.client.height;
+    job.areaFactor = inputs.areaFactor;
+    job.frontFaceColour = inputs.frontFaceColour;
+    job.settings = {viewMode, program.projection.colourScale, program.frontFaceColour,
+                    program.flyby.resolution == kLowResolution, choice.client.width, choice.client.height};
+    return job;
+}
+
+// The same frames built and traced on `threads` worker threads ahead of the one the encoder takes next.
+// A frame made ahead stands in for the one made here when its picture does not depend on the shader
+// states it starts from; otherwise it is made again here, in order. The encoder works on its own threads
+// meanwhile, so encoding overlaps rendering, and the video has the bytes of the one-thread run.
+std::optional<OutputError> EncodeFramesAhead(Program& program, const VideoChoice& choice,
+                                             const FlybyFrameLook& look, FrameSink& sink, FlybyFrameJob job,
+                                             int threads) {
+    InOrderWork<FlybyFrameAhead, FlybyFrameScratch> ahead(
+        program.flyby.frameCount, threads, threads + 1,
+        [&job](std::int32_t k, std::stop_token stop, FlybyFrameScratch& scratch) {
+            return TraceFlybyFrameAhead(job, k, std::move(stop), scratch);
+        });
+    SceneShaders shaders = program.sceneShaders;
+    ScenePictureWork work;
+    bool stopped = false;
+    for (std::int32_t k = 1; k <= program.flyby.frameCount && !stopped && StartFrame(program, k); ++k) {
+        FlybyFrameAhead frame = ahead.Take(k);
+        if (!frame.usable) {
+            if (auto failure = RenderHere(program, k, choice, look, shaders, work, sink, stopped)) return failure;
+            continue;
+        }
+        shaders = frame.Ending(shaders);
+        DrawLegend(program, *frame.window, choice.client);
+        if (auto failure = sink.Add(*frame.window)) return failure;
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+int VideoEncoderThreads() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 platform::Size VideoFrameSize(platform::Size client) {
     return {client.width - client.width % 4, client.height - client.height % 2};
@@ -57,7 +160,8 @@ void ExportFlybyVideo(Program& program, const std::filesystem::path& path, Video
                       const VideoChoice& choice) {
     if (!program.palettes) return;
     const platform::Size frame = VideoFrameSize(choice.client);
-    auto created = VideoWriter::Create(path, {format, frame.width, frame.height, choice.framesPerSecond});
+    auto created = VideoWriter::Create(
+        path, {format, frame.width, frame.height, choice.framesPerSecond, VideoEncoderThreads()});
     if (const OutputError* error = std::get_if<OutputError>(&created)) return ShowErrorBox(program, MessageOf(*error));
     VideoWriter& writer = std::get<VideoWriter>(created);
 
@@ -65,7 +169,12 @@ void ExportFlybyVideo(Program& program, const std::filesystem::path& path, Video
     const bool sceneIncomplete = program.sceneIncomplete;
     SetRayTraceBusyMenus(program);
     program.flags.exportRunning = true;
-    std::optional<OutputError> failure = EncodeFrames(program, writer, choice, FlybyFrameLookOf(program));
+    const FlybyFrameLook look = FlybyFrameLookOf(program);
+    FrameSink sink(program, writer, choice, look);
+    const int threads = WorkerThreads();
+    std::optional<FlybyFrameJob> job = threads > 1 ? VideoJobOf(program, choice, look.viewMode) : std::nullopt;
+    std::optional<OutputError> failure = job ? EncodeFramesAhead(program, choice, look, sink, std::move(*job), threads)
+                                             : EncodeFrames(program, choice, look, sink);
     // A video stopped before its first frame is no video: the old file stays.
     if (!failure && writer.FramesWritten() > 0) failure = writer.Finish();
     program.flags.exportRunning = false;
