@@ -51,6 +51,7 @@ struct MeshRun {
     float depthOffset = 0.0f;  // e
     float screenLift = 0.0f;   // f
     float heightScale = 0.0f;
+    float pictureScale = 1.0f;  // how much wider the client is than the lens's frame
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
 };
