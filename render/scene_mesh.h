@@ -51,9 +51,9 @@ struct MeshRun {
     float depthOffset = 0.0f;  // e
     float screenLift = 0.0f;   // f
     float heightScale = 0.0f;
-    float pictureScale = 1.0f;  // how much wider the client is than the lens's frame
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
+    float pictureScale = 1.0f;  // how much wider the client is than the lens's frame
 };
 
 // The five blocks of one preview; they exist together or not at all.
