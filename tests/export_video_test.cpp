@@ -153,6 +153,24 @@ TEST_F(ExportVideo, A1280x720WebMHoldsTheFramesRenderedForThatSize) {
     ExpectCloseTo(video, RenderedFrames({1280, 720}, {1280, 720}), {1280, 720}, 10);
 }
 
+// What a window of the export's size writes: the window is resized to 1280 x 720 and Entire Path run
+// there, then back at its own size the export at 1280 x 720 has the same frames.
+TEST_F(ExportVideo, A1280x720VideoHoldsEntirePathsFramesInAWindowOfThatSize) {
+    const platform::Size own{program().mainWindow.clientWidth, program().mainWindow.clientHeight};
+    const SceneShaders shaders = program().sceneShaders;
+    running.Resize(1280, 720);
+    ASSERT_EQ(program().mainWindow.clientWidth, 1280);
+    const fs::path flyby = folder.Path() / "window.fly";
+    EntirePath(flyby);
+    const auto expected = FramesOf(flyby, {1280, 720});
+    running.Resize(own.width, own.height);
+    program().sceneShaders = shaders;
+    const fs::path video = folder.Path() / "window.mp4";
+    Export(video, 1202, 1211);
+    EXPECT_TRUE(running.host.Boxes().empty()) << running.LastBoxText();
+    ExpectCloseTo(video, expected, {1280, 720}, 10);
+}
+
 // The path moves with the map as it would for a window of the export's size, and a client wider than 800
 // shows the 800-wide frame of its shape magnified: the 1920 x 1080 frames are the 800 x 450 ones, sharper.
 // Before, the camera kept the window's coordinates: with the map centred elsewhere it flew off the map.
