@@ -125,7 +125,7 @@ bool SameRows(const platform::Surface& a, const platform::Surface& b, std::int32
 }  // namespace
 
 std::optional<SceneMeshInputs> FlybyFrameJob::MeshInputs(std::int32_t frame) const {
-    const auto camera = FlybyFrameCamera(pathPoints, stepAngle, startAzimuth, frame);
+    const auto camera = Camera(frame);
     if (!camera) return std::nullopt;
     SceneMeshInputs inputs{grid, terrain, projection};
     inputs.frontFaceColour = frontFaceColour;
@@ -138,8 +138,17 @@ std::optional<SceneMeshInputs> FlybyFrameJob::MeshInputs(std::int32_t frame) con
     return inputs;
 }
 
+std::optional<MeshCamera> FlybyFrameJob::Camera(std::int32_t frame) const {
+    auto camera = FlybyFrameCamera(pathPoints, stepAngle, startAzimuth, frame);
+    if (camera) {
+        camera->centre.x += cameraShift.x;
+        camera->centre.y += cameraShift.y;
+    }
+    return camera;
+}
+
 bool FlybyFrameJob::SameMeshInputs(const SceneMeshInputs& inputs, std::int32_t frame) const {
-    const auto camera = FlybyFrameCamera(pathPoints, stepAngle, startAzimuth, frame);
+    const auto camera = Camera(frame);
     return camera && inputs.camera == *camera && inputs.frontFaceColour == frontFaceColour &&
            inputs.clientWidth == clientWidth && inputs.clientHeight == clientHeight &&
            inputs.areaFactor == areaFactor && inputs.scroll == scroll && inputs.flyby.altitude == altitude &&

@@ -31,7 +31,12 @@ struct FlybyFrameJob {
     std::int32_t areaFactor = 1;
     std::int32_t frontFaceColour = 1;
     RenderSettings settings;
+    // How far every frame's camera moves with the map: a client area of another size than the
+    // window's places the map anew.
+    platform::Point cameraShift;
 
+    // The camera of frame k; nullopt when the path has no such frame.
+    std::optional<MeshCamera> Camera(std::int32_t frame) const;
     // The mesh inputs of frame k; nullopt when the path has no such frame.
     std::optional<SceneMeshInputs> MeshInputs(std::int32_t frame) const;
     // Whether the program is about to build frame k from the same inputs as

@@ -115,6 +115,7 @@ std::optional<FlybyFrameJob> VideoJobOf(const Program& program, const VideoChoic
     job.frontFaceColour = inputs.frontFaceColour;
     job.settings = {viewMode, program.projection.colourScale, program.frontFaceColour,
                     program.flyby.resolution == kLowResolution, choice.client.width, choice.client.height};
+    job.cameraShift = inputs.camera.centre;  // from a camera at the origin
     return job;
 }
 
