@@ -97,23 +97,20 @@ struct YuvPalette {
 };
 
 // Sharp enough that a still frame shows no blocks, fast enough that encoding on one core keeps up with
-// rendering on one core.
-void ChooseQuality(AVCodecContext* codec, VideoFormat format) {
+// rendering on one core. False when the encoder does not take a setting.
+bool ChooseQuality(AVCodecContext* codec, VideoFormat format) {
+    void* options = codec->priv_data;
     if (format == VideoFormat::Mp4) {
         // The fastest analysis with the deblocking filter kept on, at a quality that leaves no visible
-        // blocks. It looks at no frame ahead and makes no B-frames: the look-ahead's analysis was seen to
-        // give other bytes for the same pictures from one run to the next, and an export must not.
-        av_opt_set(codec->priv_data, "preset", "ultrafast", 0);
-        av_opt_set(codec->priv_data, "x264-params", "deblock=1:0:0", 0);
-        av_opt_set(codec->priv_data, "crf", "18", 0);
-    } else {
-        // Constant quality: VP9 takes its crf only with no bit rate.
-        codec->bit_rate = 0;
-        av_opt_set(codec->priv_data, "crf", "24", 0);
-        av_opt_set(codec->priv_data, "deadline", "realtime", 0);
-        av_opt_set(codec->priv_data, "cpu-used", "8", 0);
-        av_opt_set(codec->priv_data, "row-mt", "1", 0);
+        // blocks. It looks at no frame ahead and makes no B-frames: with the look-ahead's analysis the
+        // same pictures were seen to give other bytes from one run to the next, and an export must not.
+        return av_opt_set(options, "preset", "ultrafast", 0) >= 0 &&
+               av_opt_set(options, "x264-params", "deblock=1", 0) >= 0 && av_opt_set(options, "crf", "20", 0) >= 0;
     }
+    // Constant quality: VP9 takes its crf only with no bit rate.
+    codec->bit_rate = 0;
+    return av_opt_set(options, "crf", "24", 0) >= 0 && av_opt_set(options, "deadline", "realtime", 0) >= 0 &&
+           av_opt_set(options, "cpu-used", "8", 0) >= 0 && av_opt_set(options, "row-mt", "1", 0) >= 0;
 }
 
 const char* MuxerOf(VideoFormat format) {
@@ -156,8 +153,7 @@ struct VideoEncoder::State {
         codec->color_primaries = AVCOL_PRI_BT709;
         codec->color_trc = AVCOL_TRC_BT709;
         if ((muxer->flags & AVFMT_GLOBALHEADER) != 0) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        ChooseQuality(codec, settings.format);
-        if (avcodec_open2(codec, encoder, nullptr) < 0) return false;
+        if (!ChooseQuality(codec, settings.format) || avcodec_open2(codec, encoder, nullptr) < 0) return false;
         frame->format = AV_PIX_FMT_YUV420P;
         frame->width = settings.width;
         frame->height = settings.height;
