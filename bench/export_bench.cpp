@@ -2,7 +2,8 @@
 // - Export Picture at 3840 x 2160 of a 4X-area scene (N = 256): the mesh built for that size and the
 //   picture rendered, beside the renderer alone on that mesh at that size (the issue asks within 1.3x);
 // - Export Flyby as Video of 50 frames at 1920 x 1080: rendering the frames and encoding them, apart,
-//   the encoder on one thread (it must not take longer than rendering).
+//   the encoder on one thread (it must not take longer than rendering); and the whole command on one
+//   worker thread and on every core.
 // The terrain is a generated 1024 x 1024 data matrix of rolling hills, loaded and previewed through the
 // program's own commands and dialogs.
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/flyby_frames.h"
+#include "app/worker_threads.h"
 #include "app/scene_picture.h"
 #include "flyby/video_file.h"
 #include "headless_program.h"
@@ -181,6 +184,26 @@ void BM_Video50Frames1920x1080EncodingOneThread(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 
+// The whole command, Export Flyby as Video at 1920 x 1080 and 24 frames a second into MP4, on range(0)
+// worker threads (0: every core, as the program runs): the frames made ahead on the workers while the
+// encoder works on its own threads.
+void BM_ExportFlybyVideo50Frames1920x1080(benchmark::State& state) {
+    const auto threads = static_cast<int>(state.range(0));
+    SetWorkerThreads(threads > 0 ? std::optional<int>(threads) : std::nullopt);
+    state.counters["threads"] = WorkerThreads();
+    PreviewedFlyby flyby;
+    if (!flyby.Ready()) return state.SkipWithError("the flyby preview did not build a scene");
+    const std::filesystem::path path = flyby.folder / "export.mp4";
+    for (auto _ : state) {
+        flyby.host.QueueDialog({"IDD_EXPORTVIDEO", {headless::Click{1203}, headless::Click{1212}}, platform::IDOK});
+        flyby.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
+        flyby.Command(ID_FLYBY_EXPORTVIDEO);
+    }
+    if (!std::filesystem::exists(path)) state.SkipWithError("the video was not written");
+    else state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    SetWorkerThreads(std::nullopt);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportPicture3840x2160MeshAndRender)->Unit(benchmark::kMillisecond)->Arg(115)->Arg(114);
@@ -191,3 +214,4 @@ BENCHMARK(BM_Video50Frames1920x1080EncodingOneThread)
     ->Iterations(1)
     ->Arg(static_cast<int>(VideoFormat::Mp4))
     ->Arg(static_cast<int>(VideoFormat::WebM));
+BENCHMARK(BM_ExportFlybyVideo50Frames1920x1080)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(1)->Arg(0);
