@@ -31,8 +31,7 @@ void RestoreMenus(Program& program) {
     }
 }
 
-// The frames rendered and captured as they go to the encoder: a finished frame k with its picture, or
-// why there is none (the run stopped or failed).
+// Where finished frames go, in order: captured in the video's palette and handed to the encoder.
 class FrameSink {
 public:
     FrameSink(Program& program, VideoWriter& writer, const VideoChoice& choice, const FlybyFrameLook& look)
