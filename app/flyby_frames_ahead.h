@@ -58,9 +58,14 @@ struct FlybyFrameAhead {
     bool rightSettled = false;
 };
 
-// Per worker thread: the renderer's work memory, kept from frame to frame.
+// Per worker thread, kept from frame to frame: the renderer's work memory, the pictures of the second
+// look, and the strip and window both looks trace through (only the first look's pictures are handed on).
 struct FlybyFrameScratch {
     SceneWorkLists work;
+    std::optional<platform::Surface> left;
+    std::optional<platform::Surface> right;
+    std::optional<platform::Surface> strip;
+    std::optional<platform::Surface> window;
 };
 
 // Builds and traces frame k of the job, from shader states no mapping
