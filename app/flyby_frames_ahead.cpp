@@ -169,11 +169,11 @@ SceneShaders FlybyFrameAhead::Ending(const SceneShaders& start) const {
 }
 
 FlybyFrameAhead TraceFlybyFrameAhead(const FlybyFrameJob& job, std::int32_t frame, std::stop_token stop,
-                                     FlybyFrameScratch& scratch) {
+                                     FlybyFrameScratch& scratch, SceneMesh spare) {
     FlybyFrameAhead ahead;
     const auto inputs = job.MeshInputs(frame);
     if (!inputs) return ahead;
-    auto built = BuildSceneMesh(*inputs);
+    auto built = BuildSceneMesh(*inputs, std::move(spare));
     if (!std::holds_alternative<SceneMesh>(built)) return ahead;
     ahead.mesh = std::move(std::get<SceneMesh>(built));
 
