@@ -157,14 +157,16 @@ void DrawOverheadMap(const ElevationGrid& grid, float mapColourFactor, MapView& 
     // The strips reach the bitmap as the drawing on one thread puts them there, copied from the colours.
     const std::int32_t columns = grid.columns;
     const StoreIdentity started = IdentityOf(grid);
+    bool sameGrid = true;
     view.columnsDrawn = 0;
     while (view.columnsDrawn < columns) {
         if (observer.stopRequested() || !view.bitmap) return;
         const std::int32_t first = view.columnsDrawn;
         const std::int32_t end = StripEnd(first, columns);
-        // The grid changed under the drawing: the rest is drawn from what it holds now.
-        if (IdentityOf(grid) == started && view.bitmap->Width() == columns &&
-            view.bitmap->Height() == grid.rows) {
+        // The grid changed under the drawing: the rest is drawn from what it holds now, even should a
+        // later store come to lie where the first one did.
+        sameGrid = sameGrid && IdentityOf(grid) == started;
+        if (sameGrid && view.bitmap->Width() == columns && view.bitmap->Height() == grid.rows) {
             coloured->CopyStrip(first, end, *view.bitmap);
         } else if (!DrawMapColumns(grid, slots, *view.bitmap, first, end)) {
             return;
