@@ -146,8 +146,8 @@ void BM_GdaldemColourRelief(benchmark::State& state) {
     }
     const auto colours = folder / "vorn_map_bench_colours.txt";
     std::ofstream(colours) << "0 0 0 255\n1000 0 160 0\n2000 160 120 60\n3500 255 255 255\n";
-    const std::string command = "gdaldem color-relief -q '" + tiff.string() + "' '" + colours.string() + "' '" +
-                                (folder / "vorn_map_bench_relief.tif").string() + "'";
+    const std::string command = "gdaldem color-relief -q '" + tiff.string() + "' '" + colours.string() +
+                                "' '" + (folder / "vorn_map_bench_relief.tif").string() + "'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("gdaldem failed");
     }
@@ -155,7 +155,12 @@ void BM_GdaldemColourRelief(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenMatrixAndMap)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenMatrixAndMap)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_GdaldemColourRelief)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawOverheadMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMapPoints)->Unit(benchmark::kMillisecond);

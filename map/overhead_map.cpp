@@ -45,7 +45,7 @@ class StripColours {
 public:
     static std::optional<StripColours> Allocate(std::int32_t columns, std::int32_t rows) {
         auto bytes = platform::Block<std::uint8_t>::Allocate(static_cast<std::size_t>(columns) *
-                                                              static_cast<std::size_t>(rows));
+                                                             static_cast<std::size_t>(rows));
         if (!bytes) return std::nullopt;
         return StripColours(std::move(*bytes), columns, rows);
     }
@@ -72,7 +72,8 @@ public:
         std::uint8_t* const pixels = bitmap.Row(0).data() + first;
         const std::ptrdiff_t rowBytes = bitmap.Width();
         const auto copyRows = [&](std::size_t count) {
-            for (std::int32_t y = 0; y < rows_; ++y, strip += count) std::memcpy(pixels + y * rowBytes, strip, count);
+            for (std::int32_t y = 0; y < rows_; ++y, strip += count)
+                std::memcpy(pixels + y * rowBytes, strip, count);
         };
         // The strip of an update moves a word a row, not a call a row.
         if (end - first == kColumnsPerUpdate) {
@@ -86,7 +87,9 @@ private:
     StripColours(platform::Block<std::uint8_t> bytes, std::int32_t columns, std::int32_t rows)
         : bytes_(std::move(bytes)), columns_(columns), rows_(rows) {}
 
-    std::uint8_t* Strip(std::int32_t first) { return bytes_.data() + static_cast<std::ptrdiff_t>(first) * rows_; }
+    std::uint8_t* Strip(std::int32_t first) {
+        return bytes_.data() + static_cast<std::ptrdiff_t>(first) * rows_;
+    }
     const std::uint8_t* Strip(std::int32_t first) const {
         return bytes_.data() + static_cast<std::ptrdiff_t>(first) * rows_;
     }
@@ -107,7 +110,8 @@ bool ColourEveryRow(const ElevationGrid& grid, const std::vector<std::uint8_t>& 
     };
     std::vector<char> coloured(static_cast<std::size_t>(bands));
     const auto colour = [&](std::int32_t band) {
-        coloured[static_cast<std::size_t>(band)] = colours.ColourRows(grid, slots, rowOf(band), rowOf(band + 1));
+        coloured[static_cast<std::size_t>(band)] =
+            colours.ColourRows(grid, slots, rowOf(band), rowOf(band + 1));
     };
     {
         std::vector<std::jthread> workers;
@@ -148,7 +152,9 @@ std::optional<ElevationGrid> CopyOfLiveGrid(const ElevationGrid& grid) {
 void DrawOverheadMap(const ElevationGrid& grid, float mapColourFactor, MapView& view,
                      const MapDrawingObserver& observer, int threads) {
     std::optional<StripColours> coloured;
-    if (threads > 1 && view.bitmap) coloured = StripColours::Allocate(grid.columns, grid.rows);
+    if (threads > 1 && view.bitmap && grid.columns > 0 && grid.rows > 0) {
+        coloured = StripColours::Allocate(grid.columns, grid.rows);
+    }
     const std::vector<std::uint8_t> slots = MapColourSlots(mapColourFactor);
     if (!coloured || !ColourEveryRow(grid, slots, *coloured, threads)) {
         DrawOverheadMap(grid, mapColourFactor, view, observer);

@@ -179,7 +179,7 @@ std::optional<Block<std::uint8_t>> CaptureIndices(const Surface& surface, Rect r
                                                  static_cast<std::size_t>(std::max(clipped.Height(), 0)));
     if (!indices) return std::nullopt;
     if (indices->size() == 0) return indices;
-    // The index of every slot, worked out once: a frame is hundreds of thousands of pixels, a palette 256 slots.
+    // Each slot's index worked out once: a frame has hundreds of thousands of pixels, a palette 256 slots.
     std::array<std::uint8_t, kSystemSlots> indexOf{};
     for (int slot = 0; slot < kSystemSlots; ++slot) {
         const int index = slot - kReservedAtEachEnd;

@@ -36,10 +36,11 @@ TEST(InOrderWork, ResultsComeInOrderOnAnyNumberOfThreads) {
     const int all = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     for (const int threads : {1, 2, all}) {
         for (const int ahead : {1, threads + 1}) {
-            InOrderWork<Made, Count> work(200, threads, ahead, [](std::int32_t item, std::stop_token, Count& count) {
-                ++count.items;
-                return Made{item, Value(item), {}};
-            });
+            InOrderWork<Made, Count> work(200, threads, ahead,
+                                          [](std::int32_t item, std::stop_token, Count& count) {
+                                              ++count.items;
+                                              return Made{item, Value(item), {}};
+                                          });
             for (std::int32_t item = 1; item <= 200; ++item) {
                 const Made made = work.Take(item);
                 ASSERT_EQ(made.item, item) << threads << " threads, " << ahead << " ahead";
