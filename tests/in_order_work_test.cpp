@@ -18,7 +18,7 @@ namespace {
 
 struct Made {
     std::int32_t item = 0;
-    std::int64_t value = 0;
+    std::uint64_t value = 0;
     std::vector<std::int32_t> spare;  // what the work was handed back, if anything
 };
 
@@ -26,9 +26,10 @@ struct Count {
     std::int32_t items = 0;
 };
 
-std::int64_t Value(std::int32_t item) {
-    std::int64_t value = item;
-    for (int i = 0; i < 1000; ++i) value = value * 6364136223846793005 + 1442695040888963407;
+// Some work that takes a while and depends on the item alone.
+std::uint64_t Value(std::int32_t item) {
+    auto value = static_cast<std::uint64_t>(item);
+    for (int i = 0; i < 1000; ++i) value = value * 6364136223846793005u + 1442695040888963407u;
     return value;
 }
 
