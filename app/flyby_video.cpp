@@ -118,6 +118,26 @@ std::optional<FlybyFrameJob> VideoJobOf(const Program& program, const VideoChoic
     return job;
 }
 
+// A frame's eye images composed by the view mode, as the renderer composes them into the window.
+void ComposeEyes(const platform::Surface& left, const platform::Surface& right, ViewMode view,
+                 platform::Surface& picture) {
+    const int width = picture.Width();
+    const int height = picture.Height();
+    switch (view) {
+        case ViewMode::Anaglyph:
+            picture.Blit(0, 0, width, height, left, 0, 0, platform::RasterOp::Copy);
+            picture.Blit(0, 0, width, height, right, 0, 0, platform::RasterOp::Or);
+            break;
+        case ViewMode::RightEye:
+            picture.Blit(0, 0, width, height, right, 0, 0, platform::RasterOp::Copy);
+            break;
+        case ViewMode::LeftEye:
+        case ViewMode::Centre:
+            picture.Blit(0, 0, width, height, left, 0, 0, platform::RasterOp::Copy);
+            break;
+    }
+}
+
 // The same frames built and traced on `threads` worker threads ahead of the one the encoder takes next.
 // A frame made ahead stands in for the one made here when its picture does not depend on the shader
 // states it starts from; otherwise it is made again here, in order. The encoder works on its own threads
@@ -125,23 +145,28 @@ std::optional<FlybyFrameJob> VideoJobOf(const Program& program, const VideoChoic
 std::optional<OutputError> EncodeFramesAhead(Program& program, const VideoChoice& choice,
                                              const FlybyFrameLook& look, FrameSink& sink, FlybyFrameJob job,
                                              int threads) {
-    InOrderWork<FlybyFrameAhead, FlybyFrameScratch> ahead(
+    InOrderWork<FlybyFrameAhead, FlybyFrameScratch, SceneMesh> ahead(
         program.flyby.frameCount, threads, threads + 1,
-        [&job](std::int32_t k, std::stop_token stop, FlybyFrameScratch& scratch) {
-            return TraceFlybyFrameAhead(job, k, std::move(stop), scratch);
+        [&job, &ahead](std::int32_t k, std::stop_token stop, FlybyFrameScratch& scratch) {
+            return TraceFlybyFrameAhead(job, k, std::move(stop), scratch, ahead.TakeSpare());
         });
+    auto picture = platform::Surface::Create(choice.client.width, choice.client.height);
+    if (!picture) return OutputError::NotEnoughMemory;
     SceneShaders shaders = program.sceneShaders;
     ScenePictureWork work;
     bool stopped = false;
     for (std::int32_t k = 1; k <= program.flyby.frameCount && !stopped && StartFrame(program, k); ++k) {
         FlybyFrameAhead frame = ahead.Take(k);
+        // The frame's mesh is not needed here: a later frame is built over its memory.
+        if (frame.mesh) ahead.HandBack(std::move(*frame.mesh));
         if (!frame.usable) {
             if (auto failure = RenderHere(program, k, choice, look, shaders, work, sink, stopped)) return failure;
             continue;
         }
         shaders = frame.Ending(shaders);
-        DrawLegend(program, *frame.window, choice.client);
-        if (auto failure = sink.Add(*frame.window)) return failure;
+        ComposeEyes(*frame.left, *frame.right, look.viewMode, *picture);
+        DrawLegend(program, *picture, choice.client);
+        if (auto failure = sink.Add(*picture)) return failure;
     }
     return std::nullopt;
 }

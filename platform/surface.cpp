@@ -175,21 +175,23 @@ std::optional<Block<std::uint8_t>> CaptureIndices(const Surface& surface, Rect r
                                                   const LogicalPalette& palette,
                                                   const SystemPalette& system) {
     const Rect clipped = Intersect(rect, surface.Bounds());
-    const auto width = static_cast<std::size_t>(std::max(clipped.Width(), 0));
-    auto indices = Block<std::uint8_t>::Allocate(width * static_cast<std::size_t>(std::max(clipped.Height(), 0)));
+    auto indices = Block<std::uint8_t>::Allocate(static_cast<std::size_t>(std::max(clipped.Width(), 0)) *
+                                                 static_cast<std::size_t>(std::max(clipped.Height(), 0)));
     if (!indices) return std::nullopt;
-    // Every slot once, then each pixel a look-up.
-    std::array<std::uint8_t, kSystemSlots> indexOfSlot{};
+    if (indices->size() == 0) return indices;
+    // Each slot's index worked out once: a frame has hundreds of thousands of pixels, a palette 256 slots.
+    std::array<std::uint8_t, kSystemSlots> indexOf{};
     for (int slot = 0; slot < kSystemSlots; ++slot) {
         const int index = slot - kReservedAtEachEnd;
         const bool logical = index >= 0 && index < palette.Size();
-        indexOfSlot[static_cast<std::size_t>(slot)] =
+        indexOf[static_cast<std::size_t>(slot)] =
             static_cast<std::uint8_t>(logical ? index : palette.NearestIndex(system[slot]));
     }
-    std::uint8_t* next = indices->Span().data();
+    std::uint8_t* next = indices->data();
     for (int y = clipped.top; y < clipped.bottom; ++y) {
-        const auto row = surface.Row(y).subspan(static_cast<std::size_t>(clipped.left), width);
-        next = std::ranges::transform(row, next, [&](std::uint8_t slot) { return indexOfSlot[slot]; }).out;
+        const auto row = surface.Row(y).subspan(static_cast<std::size_t>(clipped.left),
+                                                static_cast<std::size_t>(clipped.Width()));
+        for (const std::uint8_t slot : row) *next++ = indexOf[slot];
     }
     return indices;
 }
