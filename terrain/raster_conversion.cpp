@@ -12,6 +12,10 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "base/numbers.h"
 #include "platform/memory.h"
@@ -111,8 +115,20 @@ struct LevelSource {
         return {band, columns, rows, true};
     }
 
+    // Level rows read at a time: about 256, in whole rows of the file's
+    // blocks, so that each block is decoded once.
+    std::int32_t StripRows() const {
+        int blockColumns = 0;
+        int blockRows = 0;
+        GDALGetBlockSize(band, &blockColumns, &blockRows);
+        if (averaged || blockRows <= 0 || blockRows > 4 * kStripRows) return std::min(kStripRows, rows);
+        const std::int32_t blocks = (kStripRows + blockRows - 1) / blockRows;
+        return std::min(blocks * blockRows, rows);
+    }
+
     // Level rows first .. first + count - 1 into `buffer`, `columns` samples each.
-    bool Read(std::int32_t first, std::int32_t count, std::span<double> buffer) const {
+    template <class Sample>
+    bool Read(std::int32_t first, std::int32_t count, std::span<Sample> buffer) const {
         GDALRasterIOExtraArg extra;
         INIT_RASTERIO_EXTRA_ARG(extra);
         int sourceColumns = columns;
@@ -133,23 +149,220 @@ struct LevelSource {
             sourceTop = static_cast<int>(std::floor(top));
             sourceRows = static_cast<int>(std::ceil(bottom)) - sourceTop;
         }
+        const GDALDataType type = std::is_same_v<Sample, float> ? GDT_Float32 : GDT_Float64;
         return GDALRasterIOEx(band, GF_Read, 0, sourceTop, sourceColumns, sourceRows, buffer.data(), columns,
-                              count, GDT_Float64, 0, 0, &extra) == CE_None;
+                              count, type, 0, 0, &extra) == CE_None;
     }
 };
 
-// Visits every level row in strips: `visit(row, samples)`; false when a read fails.
-template <class Visit>
-bool ForEachRow(const LevelSource& source, std::span<double> strip, Visit visit) {
-    const std::size_t width = static_cast<std::size_t>(source.columns);
-    for (std::int32_t first = 0; first < source.rows; first += kStripRows) {
-        const std::int32_t count = std::min(kStripRows, source.rows - first);
-        if (!source.Read(first, count, strip)) return false;
-        for (std::int32_t r = 0; r < count; ++r) {
-            visit(first + r, strip.subspan(static_cast<std::size_t>(r) * width, width));
-        }
+// GDAL keeps decoded blocks until its cache is full, by default at a
+// twentieth of the machine's memory. A raster read once in strips of whole
+// block rows needs no more than two block rows kept; the limit holds while
+// the raster is read.
+class BlockCacheLimit {
+public:
+    explicit BlockCacheLimit(const LevelSource& source) : before_(GDALGetCacheMax64()) {
+        int blockColumns = 0;
+        int blockRows = 0;
+        GDALGetBlockSize(source.band, &blockColumns, &blockRows);
+        const std::int64_t blockRowBytes = std::int64_t{std::max(1, blockRows)} *
+                                           GDALGetRasterBandXSize(source.band) *
+                                           GDALGetDataTypeSizeBytes(GDALGetRasterDataType(source.band));
+        GDALSetCacheMax64(std::min(before_, std::max(kLeastCacheBytes, 2 * blockRowBytes)));
     }
-    return true;
+    ~BlockCacheLimit() { GDALSetCacheMax64(before_); }
+    BlockCacheLimit(const BlockCacheLimit&) = delete;
+    BlockCacheLimit& operator=(const BlockCacheLimit&) = delete;
+
+private:
+    static constexpr std::int64_t kLeastCacheBytes = std::int64_t{16} << 20;
+    std::int64_t before_;
+};
+
+// Whether single precision holds every sample of the level exactly, so that
+// strips take half the memory and GDAL converts less. Averages are read in
+// double precision, as GDAL computes them.
+bool SinglePrecisionHolds(const LevelSource& source) {
+    if (source.averaged) return false;
+    switch (GDALGetRasterDataType(source.band)) {
+        case GDT_Byte:
+        case GDT_UInt16:
+        case GDT_Int16:
+        case GDT_Float32:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A point of a pass's store without a height; the shift at the end makes it -1.
+constexpr std::int16_t kNoHeight = std::numeric_limits<std::int16_t>::min();
+
+// The lowest and highest valid heights met.
+struct Extremes {
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+
+    bool Any() const { return lowest <= highest; }
+    // Whether the heights take at most 32766 steps of `step` (true when there are none).
+    bool FitIn(double step) const {
+        return !Any() || std::round(highest / step) - std::round(lowest / step) <= kMostSteps;
+    }
+};
+
+// The level read once into the store in one height step.
+struct Pass {
+    bool read = false;         // false when GDAL could not read a strip
+    bool complete = false;     // every row was read
+    Extremes extremes;         // of the rows read
+    double baseSteps = 0.0;    // the steps every stored point counts from
+};
+
+// How a pass stores a point: its whole steps of `step` less `baseSteps`,
+// clamped to +-32766, no data as kNoHeight. While the heights fit in 32766
+// steps no point is clamped.
+struct StoreRule {
+    const BandValues& values;
+    double step = 1.0;
+    double baseSteps = 0.0;
+    bool westFirst = true;
+};
+
+// The whole steps of the first valid point of `samples`, if there is one.
+template <class Sample>
+std::optional<double> FirstSteps(std::span<const Sample> samples, const BandValues& values, double step) {
+    for (const Sample sample : samples) {
+        if (const auto height = values.Height(sample)) return RoundHalfAway(*height / step);
+    }
+    return std::nullopt;
+}
+
+// One row of samples (west or east first) into its line of the store (west
+// first), and the extremes of its heights into `extremes`.
+template <class Sample>
+void StoreRow(std::span<const Sample> samples, const StoreRule& rule, std::span<std::int16_t> line,
+              Extremes& extremes) {
+    for (std::size_t c = 0; c < samples.size(); ++c) {
+        std::int16_t stored = kNoHeight;
+        if (const auto height = rule.values.Height(samples[c])) {
+            extremes.lowest = std::min(extremes.lowest, *height);
+            extremes.highest = std::max(extremes.highest, *height);
+            const double steps = RoundHalfAway(*height / rule.step) - rule.baseSteps;
+            stored = static_cast<std::int16_t>(std::clamp(steps, -kMostSteps, kMostSteps));
+        }
+        line[c] = stored;
+    }
+    if (!rule.westFirst) std::ranges::reverse(line);
+}
+
+// The `count` rows of a strip, the first of them level row `first`, into the
+// store, whose rows run from the south. The rows are split into bands
+// stored side by side, each but the first on a thread of its own: each band
+// reads only its samples and writes only its lines and its extremes.
+template <class Sample>
+Extremes StoreStrip(std::span<const Sample> strip, std::int32_t first, std::int32_t count, const StoreRule& rule,
+                    bool northFirst, int threads, GridStore& store) {
+    const std::size_t width = static_cast<std::size_t>(store.LineLength());
+    const std::int32_t levelRows = store.Lines();
+    const int bands = std::clamp(threads, 1, count);
+    std::vector<Extremes> extremes(static_cast<std::size_t>(bands));
+    const auto storeBand = [&](int band) {
+        for (std::int32_t r = count * band / bands; r < count * (band + 1) / bands; ++r) {
+            const std::int32_t row = first + r;
+            StoreRow(strip.subspan(static_cast<std::size_t>(r) * width, width), rule,
+                     store.Line(northFirst ? levelRows - 1 - row : row), extremes[static_cast<std::size_t>(band)]);
+        }
+    };
+    {
+        std::vector<std::jthread> others;
+        for (int band = 1; band < bands; ++band) {
+            // A process out of threads stores the band itself.
+            try {
+                others.emplace_back(storeBand, band);
+            } catch (const std::system_error&) {
+                storeBand(band);
+            }
+        }
+        storeBand(0);
+    }
+    Extremes met;
+    for (const Extremes& band : extremes) {
+        met.lowest = std::min(met.lowest, band.lowest);
+        met.highest = std::max(met.highest, band.highest);
+    }
+    return met;
+}
+
+// Reads the level's rows strip by strip into `store`, each point by the
+// store rule of `step` from the base: the given one, else the first valid
+// point's. Once the heights no longer fit in 32766 steps the pass stops,
+// unless `toTheEnd`.
+template <class Sample>
+Pass ReadPass(const LevelSource& source, const BandValues& values, const RasterGeometry& geometry,
+              std::span<Sample> strip, double step, std::optional<double> base, bool toTheEnd, int threads,
+              GridStore& store) {
+    Pass pass;
+    const std::int32_t stripRows = source.StripRows();
+    const std::size_t width = static_cast<std::size_t>(source.columns);
+    for (std::int32_t first = 0; first < source.rows; first += stripRows) {
+        const std::int32_t count = std::min(stripRows, source.rows - first);
+        if (!source.Read(first, count, strip)) return pass;
+        const std::span<const Sample> samples = strip.first(static_cast<std::size_t>(count) * width);
+        if (!base) base = FirstSteps(samples, values, step);
+        const StoreRule rule{values, step, base.value_or(0.0), geometry.westFirst};
+        const Extremes met = StoreStrip(samples, first, count, rule, geometry.northFirst, threads, store);
+        pass.extremes.lowest = std::min(pass.extremes.lowest, met.lowest);
+        pass.extremes.highest = std::max(pass.extremes.highest, met.highest);
+        if (!toTheEnd && !pass.extremes.FitIn(step)) break;
+        pass.complete = first + count == source.rows;
+    }
+    pass.read = true;
+    pass.baseSteps = base.value_or(0.0);
+    return pass;
+}
+
+// Reads the level in the finest height step its heights fit in, once in
+// nearly every raster: a pass starts in the finest step the heights met so
+// far allow and gives way to a coarser one when they outgrow it.
+template <class Sample>
+std::variant<RasterTerrain, RasterError> ReadLevel(const LevelSource& source, const BandValues& values,
+                                                   bool integerSource, int threads, RasterTerrain terrain,
+                                                   GridStore store) {
+    const std::size_t stripSamples = static_cast<std::size_t>(source.columns) *
+                                     static_cast<std::size_t>(source.StripRows());
+    std::optional<platform::Block<Sample>> strip = platform::Block<Sample>::Allocate(stripSamples);
+    if (!strip) return RasterError::NotEnoughMemory;
+    const BlockCacheLimit cacheLimit(source);
+
+    Extremes seen;
+    Pass pass;
+    for (const double step : {0.1, 1.0, 10.0}) {
+        terrain.heightStep = step;
+        if (step < HeightStep(seen.lowest, seen.highest, integerSource)) continue;
+        pass = ReadPass(source, values, terrain.geometry, strip->Span(), step, std::nullopt, step == 10.0, threads,
+                        store);
+        if (!pass.read) return RasterError::CannotRead;
+        seen = pass.extremes;
+        if (pass.complete && seen.FitIn(step)) break;
+    }
+    if (!seen.FitIn(terrain.heightStep)) {
+        // More than 32766 steps of 10: read again from the lowest, the highest clamped.
+        pass = ReadPass(source, values, terrain.geometry, strip->Span(), terrain.heightStep,
+                        std::round(seen.lowest / terrain.heightStep), true, threads, store);
+        if (!pass.read) return RasterError::CannotRead;
+    }
+    const Extremes extremes = seen.Any() ? seen : Extremes{0.0, 0.0};
+    terrain.lowest = std::round(extremes.lowest / terrain.heightStep);
+    terrain.highest =
+        terrain.lowest + std::min(kMostSteps, std::round(extremes.highest / terrain.heightStep) - terrain.lowest);
+
+    // Counted from the lowest point; no data is -1.
+    const auto shift = static_cast<std::int16_t>(pass.baseSteps - terrain.lowest);
+    for (std::int16_t& height : store.Heights()) {
+        height = height == kNoHeight ? std::int16_t{-1} : static_cast<std::int16_t>(height + shift);
+    }
+    terrain.store = std::move(store);
+    return terrain;
 }
 
 }  // namespace
@@ -204,58 +417,25 @@ double HeightStep(double lowest, double highest, bool integerSource) {
     return 10.0;
 }
 
-std::variant<RasterTerrain, RasterError> ReadRasterTerrain(const RasterFile& raster, std::int32_t step) {
+std::variant<RasterTerrain, RasterError> ReadRasterTerrain(const RasterFile& raster, std::int32_t step,
+                                                           int threads) {
     auto geometry = GeometryOf(raster);
     if (const auto* error = std::get_if<RasterError>(&geometry)) return *error;
     const RasterLibraryUse use;
     GDALRasterBandH band = GDALGetRasterBand(raster.Dataset(), 1);
     const BandValues values = BandValues::Of(band);
     const LevelSource source = LevelSource::Of(band, step);
-
     std::optional<GridStore> store = GridStore::Allocate(source.rows, source.columns);
-    const std::size_t stripSamples = static_cast<std::size_t>(source.columns) *
-                                     static_cast<std::size_t>(std::min(kStripRows, source.rows));
-    std::optional<platform::Block<double>> strip;
-    if (store) strip = platform::Block<double>::Allocate(stripSamples);
-    if (!store || !strip) return RasterError::NotEnoughMemory;
-
-    // First the extremes, which decide the height step; then the heights in it.
-    double lowest = std::numeric_limits<double>::infinity();
-    double highest = -std::numeric_limits<double>::infinity();
-    const bool read = ForEachRow(source, strip->Span(), [&](std::int32_t, std::span<const double> samples) {
-        for (const double sample : samples) {
-            if (const auto height = values.Height(sample)) {
-                lowest = std::min(lowest, *height);
-                highest = std::max(highest, *height);
-            }
-        }
-    });
-    if (!read) return RasterError::CannotRead;
-    if (lowest > highest) lowest = highest = 0.0;  // no valid point at all
+    if (!store) return RasterError::NotEnoughMemory;
 
     RasterTerrain terrain;
     terrain.geometry = std::get<RasterGeometry>(geometry);
-    terrain.heightStep = HeightStep(lowest, highest, IsIntegerSource(band, values));
-    const double lowestSteps = std::round(lowest / terrain.heightStep);
-    terrain.lowest = lowestSteps;
-    terrain.highest = lowestSteps + std::min(kMostSteps, std::round(highest / terrain.heightStep) - lowestSteps);
     terrain.gridSpacing = terrain.geometry.pixelHeight * GDALGetRasterBandYSize(band) / source.rows;
-
-    const bool converted = ForEachRow(source, strip->Span(), [&](std::int32_t row, std::span<const double> samples) {
-        // The store's rows run from the south, its points from the west.
-        const std::int32_t storeRow = terrain.geometry.northFirst ? source.rows - 1 - row : row;
-        std::span<std::int16_t> line = store->Line(storeRow);
-        const std::size_t last = samples.size() - 1;
-        for (std::size_t c = 0; c < samples.size(); ++c) {
-            const auto height = values.Height(samples[c]);
-            const double stored =
-                height ? std::clamp(std::round(*height / terrain.heightStep) - lowestSteps, 0.0, kMostSteps) : -1.0;
-            line[terrain.geometry.westFirst ? c : last - c] = static_cast<std::int16_t>(stored);
-        }
-    });
-    if (!converted) return RasterError::CannotRead;
-    terrain.store = std::move(*store);
-    return terrain;
+    const bool integerSource = IsIntegerSource(band, values);
+    if (SinglePrecisionHolds(source)) {
+        return ReadLevel<float>(source, values, integerSource, threads, std::move(terrain), std::move(*store));
+    }
+    return ReadLevel<double>(source, values, integerSource, threads, std::move(terrain), std::move(*store));
 }
 
 void SetRasterTerrainInfo(TerrainInfo& terrain, const RasterTerrain& raster) {

@@ -38,8 +38,9 @@ RasterFile Opened(const std::string& path) {
     return std::move(std::get<RasterFile>(raster));
 }
 
-RasterTerrain Read(const std::string& path, int step = 1) {
-    auto terrain = ReadRasterTerrain(Opened(path), step);
+// Several threads store the samples, as in the program; the grid is the same for any number.
+RasterTerrain Read(const std::string& path, int step = 1, int threads = 4) {
+    auto terrain = ReadRasterTerrain(Opened(path), step, threads);
     if (auto* error = std::get_if<RasterError>(&terrain)) {
         ADD_FAILURE() << path << ": " << ErrorMessage(*error);
         throw std::runtime_error("cannot read");
@@ -50,7 +51,7 @@ RasterTerrain Read(const std::string& path, int step = 1) {
 RasterError ReadError(const std::string& path, int step = 1) {
     auto raster = RasterFile::Open(path);
     if (auto* error = std::get_if<RasterError>(&raster)) return *error;
-    auto terrain = ReadRasterTerrain(std::get<RasterFile>(raster), step);
+    auto terrain = ReadRasterTerrain(std::get<RasterFile>(raster), step, 4);
     if (auto* error = std::get_if<RasterError>(&terrain)) return *error;
     ADD_FAILURE() << path << " was read";
     return RasterError::CannotOpen;
@@ -268,6 +269,42 @@ TEST(HeightStep, TheFinestStepTheRangeFitsIn) {
                                            {0.0, 1e9, false, 10.0},
                                            {5.0, 5.0, false, 0.1}}) {
         EXPECT_EQ(HeightStep(c.lowest, c.highest, c.integer), c.step) << c.lowest << " .. " << c.highest;
+    }
+}
+
+// The step is known only once every height is: heights that outgrow a step
+// after the first rows are read are read again in the coarser one. The
+// rasters are tiled taller than one strip, calm in the north and steep in the south.
+TEST_F(RasterConversion, HeightsThatOutgrowTheirStepLaterInTheFileTakeTheCoarserStep) {
+    struct Case {
+        GDALDataType type;
+        double southRelief;
+        double step;
+    };
+    for (const Case& c : std::vector<Case>{{GDT_Float32, 5000.0, 1.0},
+                                           {GDT_Float64, 100000.0, 10.0},
+                                           {GDT_Int32, 50000.0, 10.0},
+                                           {GDT_Float64, 1.0e6, 10.0},  // beyond 32766 steps of 10: held there
+                                           {GDT_Float32, 3000.0, 0.1}}) {
+        RasterLayout layout;
+        layout.columns = 40;
+        layout.rows = 700;
+        layout.type = c.type;
+        layout.values = Hills(layout.columns, layout.rows, 300.0, 200.0);
+        for (std::size_t i = 0; i < layout.values.size(); ++i) {
+            const int row = static_cast<int>(i) / layout.columns;
+            if (row >= 600) layout.values[i] += c.southRelief * (row - 600) / 99.0;
+            if (c.type == GDT_Int32) layout.values[i] = std::round(layout.values[i]);
+        }
+        layout.values[650 * 40 + 3] = -32768.0;
+        layout.options = {"TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=32", "COMPRESS=DEFLATE"};
+        const std::string path = PathOf("steep.tif");
+        WriteRaster(path, "GTiff", layout);
+
+        SCOPED_TRACE(c.southRelief);
+        const ExpectedGrid expected = ThroughTheRule(ReadWithGdal(path));
+        EXPECT_EQ(expected.step, c.step);
+        for (const int threads : {1, 3}) ExpectGrid(Read(path, 1, threads), expected, layout.columns, layout.rows);
     }
 }
 
