@@ -308,6 +308,23 @@ TEST_F(RasterConversion, HeightsThatOutgrowTheirStepLaterInTheFileTakeTheCoarser
     }
 }
 
+// GDAL decodes the blocks of a compressed raster on threads of its own; the grid is the one its plain read gives.
+TEST_F(RasterConversion, DecodingOnGdalsOwnThreadsGivesTheSameGrid) {
+    RasterLayout layout;
+    layout.columns = 600;
+    layout.rows = 500;
+    layout.type = GDT_Float32;
+    layout.values = Hills(layout.columns, layout.rows, 50.0, 800.0);
+    layout.options = {"TILED=YES", "BLOCKXSIZE=64", "BLOCKYSIZE=64", "COMPRESS=DEFLATE", "PREDICTOR=3"};
+    const std::string path = PathOf("tiles.tif");
+    WriteRaster(path, "GTiff", layout);
+
+    SetRasterDecodingThreads(4);
+    const RasterTerrain terrain = Read(path);
+    SetRasterDecodingThreads(1);
+    ExpectGrid(terrain, ThroughTheRule(ReadWithGdal(path)), layout.columns, layout.rows);
+}
+
 TEST_F(RasterConversion, OverviewLevelIsGdalsOwnOverview) {
     RasterLayout layout;
     layout.columns = 1024;

@@ -32,6 +32,7 @@ std::string RasterName(const OpenFile& file) {
 
 void LoadRaster(Program& program) {
     program.window.SetCursor(platform::Cursor::Wait);
+    SetRasterDecodingThreads(WorkerThreads());
     auto opened = OpenChosenRaster(program.openFile);
     if (const auto* error = std::get_if<RasterError>(&opened)) {
         ShowErrorBox(program, ErrorMessage(*error));
