@@ -204,6 +204,10 @@ struct Extremes {
     double highest = -std::numeric_limits<double>::infinity();
 
     bool Any() const { return lowest <= highest; }
+    void Add(const Extremes& other) {
+        lowest = std::min(lowest, other.lowest);
+        highest = std::max(highest, other.highest);
+    }
     // Whether the heights take at most 32766 steps of `step` (true when there are none).
     bool FitIn(double step) const {
         return !Any() || std::round(highest / step) - std::round(lowest / step) <= kMostSteps;
@@ -226,6 +230,8 @@ struct StoreRule {
     double step = 1.0;
     double baseSteps = 0.0;
     bool westFirst = true;
+    // Heights of whole units in steps of 1 are their own steps: no division, no rounding.
+    bool wholeSteps = false;
 };
 
 // The whole steps of the first valid point of `samples`, if there is one.
@@ -238,21 +244,22 @@ std::optional<double> FirstSteps(std::span<const Sample> samples, const BandValu
 }
 
 // One row of samples (west or east first) into its line of the store (west
-// first), and the extremes of its heights into `extremes`.
+// first); the extremes of its heights.
 template <class Sample>
-void StoreRow(std::span<const Sample> samples, const StoreRule& rule, std::span<std::int16_t> line,
-              Extremes& extremes) {
+Extremes StoreRow(std::span<const Sample> samples, const StoreRule& rule, std::span<std::int16_t> line) {
+    Extremes extremes;
     for (std::size_t c = 0; c < samples.size(); ++c) {
         std::int16_t stored = kNoHeight;
         if (const auto height = rule.values.Height(samples[c])) {
             extremes.lowest = std::min(extremes.lowest, *height);
             extremes.highest = std::max(extremes.highest, *height);
-            const double steps = RoundHalfAway(*height / rule.step) - rule.baseSteps;
+            const double steps = (rule.wholeSteps ? *height : RoundHalfAway(*height / rule.step)) - rule.baseSteps;
             stored = static_cast<std::int16_t>(std::clamp(steps, -kMostSteps, kMostSteps));
         }
         line[c] = stored;
     }
     if (!rule.westFirst) std::ranges::reverse(line);
+    return extremes;
 }
 
 // The `count` rows of a strip, the first of them level row `first`, into the
@@ -267,11 +274,14 @@ Extremes StoreStrip(std::span<const Sample> strip, std::int32_t first, std::int3
     const int bands = std::clamp(threads, 1, count);
     std::vector<Extremes> extremes(static_cast<std::size_t>(bands));
     const auto storeBand = [&](int band) {
+        Extremes met;
         for (std::int32_t r = count * band / bands; r < count * (band + 1) / bands; ++r) {
             const std::int32_t row = first + r;
-            StoreRow(strip.subspan(static_cast<std::size_t>(r) * width, width), rule,
-                     store.Line(northFirst ? levelRows - 1 - row : row), extremes[static_cast<std::size_t>(band)]);
+            met.Add(StoreRow(strip.subspan(static_cast<std::size_t>(r) * width, width), rule,
+                             store.Line(northFirst ? levelRows - 1 - row : row)));
         }
+        // Written once: the bands' extremes share cache lines.
+        extremes[static_cast<std::size_t>(band)] = met;
     };
     {
         std::vector<std::jthread> others;
@@ -286,33 +296,41 @@ Extremes StoreStrip(std::span<const Sample> strip, std::int32_t first, std::int3
         storeBand(0);
     }
     Extremes met;
-    for (const Extremes& band : extremes) {
-        met.lowest = std::min(met.lowest, band.lowest);
-        met.highest = std::max(met.highest, band.highest);
-    }
+    for (const Extremes& band : extremes) met.Add(band);
     return met;
 }
 
-// Reads the level's rows strip by strip into `store`, each point by the
+// What every pass over a level reads and where it stores it.
+template <class Sample>
+struct LevelReading {
+    const LevelSource& source;
+    const BandValues& values;
+    const RasterGeometry& geometry;
+    bool integerSource = false;
+    int threads = 1;
+    std::span<Sample> strip;
+    GridStore& store;
+};
+
+// Reads the level's rows strip by strip into the store, each point by the
 // store rule of `step` from the base: the given one, else the first valid
 // point's. Once the heights no longer fit in 32766 steps the pass stops,
 // unless `toTheEnd`.
 template <class Sample>
-Pass ReadPass(const LevelSource& source, const BandValues& values, const RasterGeometry& geometry,
-              std::span<Sample> strip, double step, std::optional<double> base, bool toTheEnd, int threads,
-              GridStore& store) {
+Pass ReadPass(const LevelReading<Sample>& level, double step, std::optional<double> base, bool toTheEnd) {
+    const LevelSource& source = level.source;
     Pass pass;
     const std::int32_t stripRows = source.StripRows();
     const std::size_t width = static_cast<std::size_t>(source.columns);
     for (std::int32_t first = 0; first < source.rows; first += stripRows) {
         const std::int32_t count = std::min(stripRows, source.rows - first);
-        if (!source.Read(first, count, strip)) return pass;
-        const std::span<const Sample> samples = strip.first(static_cast<std::size_t>(count) * width);
-        if (!base) base = FirstSteps(samples, values, step);
-        const StoreRule rule{values, step, base.value_or(0.0), geometry.westFirst};
-        const Extremes met = StoreStrip(samples, first, count, rule, geometry.northFirst, threads, store);
-        pass.extremes.lowest = std::min(pass.extremes.lowest, met.lowest);
-        pass.extremes.highest = std::max(pass.extremes.highest, met.highest);
+        if (!source.Read(first, count, level.strip)) return pass;
+        const std::span<const Sample> samples = level.strip.first(static_cast<std::size_t>(count) * width);
+        if (!base) base = FirstSteps(samples, level.values, step);
+        const StoreRule rule{level.values, step, base.value_or(0.0), level.geometry.westFirst,
+                             level.integerSource && step == 1.0};
+        pass.extremes.Add(
+            StoreStrip(samples, first, count, rule, level.geometry.northFirst, level.threads, level.store));
         if (!toTheEnd && !pass.extremes.FitIn(step)) break;
         pass.complete = first + count == source.rows;
     }
@@ -333,28 +351,31 @@ std::variant<RasterTerrain, RasterError> ReadLevel(const LevelSource& source, co
     std::optional<platform::Block<Sample>> strip = platform::Block<Sample>::Allocate(stripSamples);
     if (!strip) return RasterError::NotEnoughMemory;
     const BlockCacheLimit cacheLimit(source);
+    const LevelReading<Sample> level{source, values, terrain.geometry, integerSource, threads, strip->Span(), store};
 
     Extremes seen;
     Pass pass;
     for (const double step : {0.1, 1.0, 10.0}) {
         terrain.heightStep = step;
         if (step < HeightStep(seen.lowest, seen.highest, integerSource)) continue;
-        pass = ReadPass(source, values, terrain.geometry, strip->Span(), step, std::nullopt, step == 10.0, threads,
-                        store);
+        pass = ReadPass(level, step, std::nullopt, step == 10.0);
         if (!pass.read) return RasterError::CannotRead;
         seen = pass.extremes;
         if (pass.complete && seen.FitIn(step)) break;
     }
     if (!seen.FitIn(terrain.heightStep)) {
         // More than 32766 steps of 10: read again from the lowest, the highest clamped.
-        pass = ReadPass(source, values, terrain.geometry, strip->Span(), terrain.heightStep,
-                        std::round(seen.lowest / terrain.heightStep), true, threads, store);
+        pass = ReadPass(level, terrain.heightStep, std::round(seen.lowest / terrain.heightStep), true);
         if (!pass.read) return RasterError::CannotRead;
     }
     const Extremes extremes = seen.Any() ? seen : Extremes{0.0, 0.0};
     terrain.lowest = std::round(extremes.lowest / terrain.heightStep);
-    terrain.highest =
-        terrain.lowest + std::min(kMostSteps, std::round(extremes.highest / terrain.heightStep) - terrain.lowest);
+    const double range = std::min(kMostSteps, std::round(extremes.highest / terrain.heightStep) - terrain.lowest);
+    terrain.highest = terrain.lowest + range;
+    // Far enough from zero a double cannot count single steps: then the highest is the nearest one it can below.
+    while (terrain.highest - terrain.lowest > range) {
+        terrain.highest = std::nextafter(terrain.highest, terrain.lowest);
+    }
 
     // Counted from the lowest point; no data is -1.
     const auto shift = static_cast<std::int16_t>(pass.baseSteps - terrain.lowest);

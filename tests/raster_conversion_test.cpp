@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -306,6 +307,27 @@ TEST_F(RasterConversion, HeightsThatOutgrowTheirStepLaterInTheFileTakeTheCoarser
         EXPECT_EQ(expected.step, c.step);
         for (const int threads : {1, 3}) ExpectGrid(Read(path, 1, threads), expected, layout.columns, layout.rows);
     }
+}
+
+// Heights so far from zero that a double cannot count single steps of 10
+// there: the extremes still lie at most 32766 steps apart, as the grid does.
+TEST_F(RasterConversion, HeightsTooFarFromZeroToCountStepByStepKeepTheirRange) {
+    RasterLayout layout;
+    layout.columns = 3;
+    layout.rows = 2;
+    layout.type = GDT_Float64;
+    const double far = -3.7768312375035822e19;
+    layout.values = {far, far + 2.0e5, far + 4.0e5, far + 6.0e5, far + 8.0e5, far + 1.0e6};
+    const std::string path = PathOf("far.tif");
+    WriteRaster(path, "GTiff", layout);
+
+    const RasterTerrain terrain = Read(path);
+    EXPECT_EQ(terrain.heightStep, 10.0);
+    EXPECT_LE(terrain.highest - terrain.lowest, 32766.0);
+    EXPECT_GT(terrain.highest - terrain.lowest, 32766.0 - 1024.0);
+    const auto heights = terrain.store.Heights();
+    EXPECT_EQ(*std::min_element(heights.begin(), heights.end()), 0);
+    EXPECT_EQ(*std::max_element(heights.begin(), heights.end()), 32766);
 }
 
 // GDAL decodes the blocks of a compressed raster on threads of its own; the grid is the one its plain read gives.
