@@ -262,45 +262,75 @@ Extremes StoreRow(std::span<const Sample> samples, const StoreRule& rule, std::s
     return extremes;
 }
 
-// The `count` rows of a strip, the first of them level row `first`, into the
-// store, whose rows run from the south. The rows are split into bands
-// stored side by side, each but the first on a thread of its own: each band
-// reads only its samples and writes only its lines and its extremes.
+// The `count` rows of a strip, the first of them level row `first`, stored
+// into the store (whose rows run from the south) while the caller reads the
+// next strip. The rows are split into bands, each stored on a thread of its
+// own, or with one thread here and now: each band reads only its samples and
+// writes only its lines and its extremes.
 template <class Sample>
-Extremes StoreStrip(std::span<const Sample> strip, std::int32_t first, std::int32_t count, const StoreRule& rule,
-                    bool northFirst, int threads, GridStore& store) {
-    const std::size_t width = static_cast<std::size_t>(store.LineLength());
-    const std::int32_t levelRows = store.Lines();
-    const int bands = std::clamp(threads, 1, count);
-    std::vector<Extremes> extremes(static_cast<std::size_t>(bands));
-    const auto storeBand = [&](int band) {
-        Extremes met;
-        for (std::int32_t r = count * band / bands; r < count * (band + 1) / bands; ++r) {
-            const std::int32_t row = first + r;
-            met.Add(StoreRow(strip.subspan(static_cast<std::size_t>(r) * width, width), rule,
-                             store.Line(northFirst ? levelRows - 1 - row : row)));
-        }
-        // Written once: the bands' extremes share cache lines.
-        extremes[static_cast<std::size_t>(band)] = met;
-    };
-    {
-        std::vector<std::jthread> others;
-        for (int band = 1; band < bands; ++band) {
+class StripStoring {
+public:
+    StripStoring(std::span<const Sample> strip, std::int32_t first, std::int32_t count, const StoreRule& rule,
+                 bool northFirst, int threads, GridStore& store)
+        : strip_(strip),
+          first_(first),
+          count_(count),
+          rule_(rule),
+          northFirst_(northFirst),
+          store_(store),
+          extremes_(static_cast<std::size_t>(std::clamp(threads, 1, count))) {
+        const int bands = static_cast<int>(extremes_.size());
+        for (int band = 0; band < bands; ++band) {
+            if (threads == 1) {
+                StoreBand(band);
+                continue;
+            }
             // A process out of threads stores the band itself.
             try {
-                others.emplace_back(storeBand, band);
+                threads_.emplace_back([this, band] { StoreBand(band); });
             } catch (const std::system_error&) {
-                storeBand(band);
+                StoreBand(band);
             }
         }
-        storeBand(0);
     }
-    Extremes met;
-    for (const Extremes& band : extremes) met.Add(band);
-    return met;
-}
+    StripStoring(const StripStoring&) = delete;
+    StripStoring& operator=(const StripStoring&) = delete;
 
-// What every pass over a level reads and where it stores it.
+    // The extremes of the strip's heights, once every band is stored.
+    Extremes Finish() {
+        threads_.clear();
+        Extremes met;
+        for (const Extremes& band : extremes_) met.Add(band);
+        return met;
+    }
+
+private:
+    void StoreBand(int band) {
+        const std::size_t width = static_cast<std::size_t>(store_.LineLength());
+        const int bands = static_cast<int>(extremes_.size());
+        Extremes met;
+        for (std::int32_t r = count_ * band / bands; r < count_ * (band + 1) / bands; ++r) {
+            const std::int32_t row = first_ + r;
+            met.Add(StoreRow(strip_.subspan(static_cast<std::size_t>(r) * width, width), rule_,
+                             store_.Line(northFirst_ ? store_.Lines() - 1 - row : row)));
+        }
+        // Written once: the bands' extremes share cache lines.
+        extremes_[static_cast<std::size_t>(band)] = met;
+    }
+
+    std::span<const Sample> strip_;
+    std::int32_t first_;
+    std::int32_t count_;
+    StoreRule rule_;
+    bool northFirst_;
+    GridStore& store_;
+    std::vector<Extremes> extremes_;
+    std::vector<std::jthread> threads_;  // last: joined before the rest goes
+};
+
+// What every pass over a level reads and where it stores it. With several
+// threads a strip is read into one buffer while the one before is stored
+// from the other; with one, both are the same.
 template <class Sample>
 struct LevelReading {
     const LevelSource& source;
@@ -308,7 +338,7 @@ struct LevelReading {
     const RasterGeometry& geometry;
     bool integerSource = false;
     int threads = 1;
-    std::span<Sample> strip;
+    std::array<std::span<Sample>, 2> strips;
     GridStore& store;
 };
 
@@ -320,20 +350,28 @@ template <class Sample>
 Pass ReadPass(const LevelReading<Sample>& level, double step, std::optional<double> base, bool toTheEnd) {
     const LevelSource& source = level.source;
     Pass pass;
+    std::optional<StripStoring<Sample>> storing;  // the strip before, stored while the next is read
+    const auto finishStoring = [&] {
+        if (storing) pass.extremes.Add(storing->Finish());
+        storing.reset();
+    };
     const std::int32_t stripRows = source.StripRows();
     const std::size_t width = static_cast<std::size_t>(source.columns);
     for (std::int32_t first = 0; first < source.rows; first += stripRows) {
         const std::int32_t count = std::min(stripRows, source.rows - first);
-        if (!source.Read(first, count, level.strip)) return pass;
-        const std::span<const Sample> samples = level.strip.first(static_cast<std::size_t>(count) * width);
+        const std::span<Sample> strip = level.strips[static_cast<std::size_t>(first / stripRows % 2)];
+        const bool read = source.Read(first, count, strip);
+        finishStoring();
+        if (!read) return pass;
+        if (!toTheEnd && !pass.extremes.FitIn(step)) break;
+        const std::span<const Sample> samples = strip.first(static_cast<std::size_t>(count) * width);
         if (!base) base = FirstSteps(samples, level.values, step);
         const StoreRule rule{level.values, step, base.value_or(0.0), level.geometry.westFirst,
                              level.integerSource && step == 1.0};
-        pass.extremes.Add(
-            StoreStrip(samples, first, count, rule, level.geometry.northFirst, level.threads, level.store));
-        if (!toTheEnd && !pass.extremes.FitIn(step)) break;
+        storing.emplace(samples, first, count, rule, level.geometry.northFirst, level.threads, level.store);
         pass.complete = first + count == source.rows;
     }
+    finishStoring();
     pass.read = true;
     pass.baseSteps = base.value_or(0.0);
     return pass;
@@ -349,9 +387,12 @@ std::variant<RasterTerrain, RasterError> ReadLevel(const LevelSource& source, co
     const std::size_t stripSamples = static_cast<std::size_t>(source.columns) *
                                      static_cast<std::size_t>(source.StripRows());
     std::optional<platform::Block<Sample>> strip = platform::Block<Sample>::Allocate(stripSamples);
-    if (!strip) return RasterError::NotEnoughMemory;
+    std::optional<platform::Block<Sample>> nextStrip;
+    if (threads > 1) nextStrip = platform::Block<Sample>::Allocate(stripSamples);
+    if (!strip || (threads > 1 && !nextStrip)) return RasterError::NotEnoughMemory;
     const BlockCacheLimit cacheLimit(source);
-    const LevelReading<Sample> level{source, values, terrain.geometry, integerSource, threads, strip->Span(), store};
+    const std::array strips{strip->Span(), (nextStrip ? nextStrip : strip)->Span()};
+    const LevelReading<Sample> level{source, values, terrain.geometry, integerSource, threads, strips, store};
 
     Extremes seen;
     Pass pass;
