@@ -180,6 +180,9 @@ BENCHMARK(VornOpenFloat32EveryPointOneThread)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(VornOpenFloat32DefaultLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(GdaldemColourReliefFloat32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(VornOpenFloat32EveryPointPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(VornOpenFloat32EveryPointPeakMemoryOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(VornOpenFloat32EveryPointPeakMemoryOneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

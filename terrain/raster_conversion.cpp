@@ -165,10 +165,12 @@ public:
         int blockColumns = 0;
         int blockRows = 0;
         GDALGetBlockSize(source.band, &blockColumns, &blockRows);
-        const std::int64_t blockRowBytes = std::int64_t{std::max(1, blockRows)} *
-                                           GDALGetRasterBandXSize(source.band) *
-                                           GDALGetDataTypeSizeBytes(GDALGetRasterDataType(source.band));
-        GDALSetCacheMax64(std::min(before_, std::max(kLeastCacheBytes, 2 * blockRowBytes)));
+        // In doubles: a damaged file can claim blocks whose bytes overflow any integer.
+        const double blockRowBytes = static_cast<double>(std::max(1, blockRows)) *
+                                     GDALGetRasterBandXSize(source.band) *
+                                     GDALGetDataTypeSizeBytes(GDALGetRasterDataType(source.band));
+        const double limit = std::max(static_cast<double>(kLeastCacheBytes), 2.0 * blockRowBytes);
+        GDALSetCacheMax64(limit < static_cast<double>(before_) ? static_cast<std::int64_t>(limit) : before_);
     }
     ~BlockCacheLimit() { GDALSetCacheMax64(before_); }
     BlockCacheLimit(const BlockCacheLimit&) = delete;
@@ -216,10 +218,10 @@ struct Extremes {
 
 // The level read once into the store in one height step.
 struct Pass {
-    bool read = false;         // false when GDAL could not read a strip
-    bool complete = false;     // every row was read
-    Extremes extremes;         // of the rows read
-    double baseSteps = 0.0;    // the steps every stored point counts from
+    bool read = false;       // false when GDAL could not read a strip
+    bool complete = false;   // every row was read
+    Extremes extremes;       // of the rows read
+    double baseSteps = 0.0;  // the steps every stored point counts from
 };
 
 // How a pass stores a point: its whole steps of `step` less `baseSteps`,
@@ -253,7 +255,8 @@ Extremes StoreRow(std::span<const Sample> samples, const StoreRule& rule, std::s
         if (const auto height = rule.values.Height(samples[c])) {
             extremes.lowest = std::min(extremes.lowest, *height);
             extremes.highest = std::max(extremes.highest, *height);
-            const double steps = (rule.wholeSteps ? *height : RoundHalfAway(*height / rule.step)) - rule.baseSteps;
+            const double steps =
+                (rule.wholeSteps ? *height : RoundHalfAway(*height / rule.step)) - rule.baseSteps;
             stored = static_cast<std::int16_t>(std::clamp(steps, -kMostSteps, kMostSteps));
         }
         line[c] = stored;
@@ -411,9 +414,10 @@ std::variant<RasterTerrain, RasterError> ReadLevel(const LevelSource& source, co
     }
     const Extremes extremes = seen.Any() ? seen : Extremes{0.0, 0.0};
     terrain.lowest = std::round(extremes.lowest / terrain.heightStep);
-    const double range = std::min(kMostSteps, std::round(extremes.highest / terrain.heightStep) - terrain.lowest);
+    const double range =
+        std::min(kMostSteps, std::round(extremes.highest / terrain.heightStep) - terrain.lowest);
     terrain.highest = terrain.lowest + range;
-    // Far enough from zero a double cannot count single steps: then the highest is the nearest one it can below.
+    // Far enough from zero a double cannot count single steps: the highest is then the nearest it can below.
     while (terrain.highest - terrain.lowest > range) {
         terrain.highest = std::nextafter(terrain.highest, terrain.lowest);
     }

@@ -35,15 +35,16 @@ TEST(RoundHalfAway, IsTheStandardRoundBitForBit) {
                                -0.3,
                                std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity()};
-    // Heights divided by a tenth land next to halves in both directions.
-    for (int tenths = -40000; tenths <= 40000; tenths += 7) {
-        const double height = tenths * 0.05;
+    // Heights of whole twentieths, and their neighbours, divided by a tenth land on and beside halves.
+    for (int twentieths = -40000; twentieths <= 40000; twentieths += 7) {
+        const double height = twentieths * 0.05;
         values.push_back(height / 0.1);
         values.push_back(std::nextafter(height, 1e9) / 0.1);
         values.push_back(std::nextafter(height, -1e9) / 0.1);
     }
     for (const double value : values) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(RoundHalfAway(value)), std::bit_cast<std::uint64_t>(std::round(value)))
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(RoundHalfAway(value)),
+                  std::bit_cast<std::uint64_t>(std::round(value)))
             << value;
     }
     EXPECT_TRUE(std::isnan(RoundHalfAway(std::nan(""))));

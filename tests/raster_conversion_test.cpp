@@ -305,7 +305,9 @@ TEST_F(RasterConversion, HeightsThatOutgrowTheirStepLaterInTheFileTakeTheCoarser
         SCOPED_TRACE(c.southRelief);
         const ExpectedGrid expected = ThroughTheRule(ReadWithGdal(path));
         EXPECT_EQ(expected.step, c.step);
-        for (const int threads : {1, 3}) ExpectGrid(Read(path, 1, threads), expected, layout.columns, layout.rows);
+        for (const int threads : {1, 3}) {
+            ExpectGrid(Read(path, 1, threads), expected, layout.columns, layout.rows);
+        }
     }
 }
 
@@ -330,7 +332,8 @@ TEST_F(RasterConversion, HeightsTooFarFromZeroToCountStepByStepKeepTheirRange) {
     EXPECT_EQ(*std::max_element(heights.begin(), heights.end()), 32766);
 }
 
-// GDAL decodes the blocks of a compressed raster on threads of its own; the grid is the one its plain read gives.
+// GDAL decodes the blocks of a compressed raster on threads of its own; the
+// grid is the one its plain read gives.
 TEST_F(RasterConversion, DecodingOnGdalsOwnThreadsGivesTheSameGrid) {
     RasterLayout layout;
     layout.columns = 600;
