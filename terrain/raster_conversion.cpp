@@ -156,9 +156,9 @@ struct LevelSource {
 };
 
 // GDAL keeps decoded blocks until its cache is full, by default at a
-// twentieth of the machine's memory. A raster read once in strips of whole
-// block rows needs no more than two block rows kept; the limit holds while
-// the raster is read.
+// twentieth of the machine's memory. A raster read once, strip by strip,
+// needs only the row of blocks the strip lies in (a strip of a taller block
+// row comes from the blocks last read); the limit holds while the raster is read.
 class BlockCacheLimit {
 public:
     explicit BlockCacheLimit(const LevelSource& source) : before_(GDALGetCacheMax64()) {
@@ -169,7 +169,7 @@ public:
         const double blockRowBytes = static_cast<double>(std::max(1, blockRows)) *
                                      GDALGetRasterBandXSize(source.band) *
                                      GDALGetDataTypeSizeBytes(GDALGetRasterDataType(source.band));
-        const double limit = std::max(static_cast<double>(kLeastCacheBytes), 2.0 * blockRowBytes);
+        const double limit = std::max(static_cast<double>(kLeastCacheBytes), blockRowBytes);
         GDALSetCacheMax64(limit < static_cast<double>(before_) ? static_cast<std::int64_t>(limit) : before_);
     }
     ~BlockCacheLimit() { GDALSetCacheMax64(before_); }
