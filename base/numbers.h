@@ -25,4 +25,12 @@ inline std::int32_t TruncateToInt32(double value) {
     return static_cast<std::int32_t>(value);
 }
 
+// std::round (halves away from zero), without its library call, which no
+// compiler inlines: it sits in the inner loop of the raster reader.
+// x - trunc(x) is exact, so the result is the same for every double.
+inline double RoundHalfAway(double value) {
+    const double whole = std::trunc(value);
+    return std::fabs(value - whole) >= 0.5 ? whole + std::copysign(1.0, value) : whole;
+}
+
 }  // namespace vorn

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto raster = RasterFile::Open(input.name);
     if (const auto* opened = std::get_if<RasterFile>(&raster)) {
         for (const std::int32_t step : {1, 4}) {
-            const auto read = ReadRasterTerrain(*opened, step);
+            const auto read = ReadRasterTerrain(*opened, step, 1);
             if (const auto* terrain = std::get_if<RasterTerrain>(&read)) {
                 CheckTerrain(*terrain, LevelSize(opened->Columns(), step), LevelSize(opened->Rows(), step));
             }

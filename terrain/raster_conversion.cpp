@@ -12,6 +12,10 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "base/numbers.h"
 #include "platform/memory.h"
@@ -111,8 +115,20 @@ struct LevelSource {
         return {band, columns, rows, true};
     }
 
+    // Level rows read at a time: about 256, in whole rows of the file's
+    // blocks, so that each block is decoded once.
+    std::int32_t StripRows() const {
+        int blockColumns = 0;
+        int blockRows = 0;
+        GDALGetBlockSize(band, &blockColumns, &blockRows);
+        if (averaged || blockRows <= 0 || blockRows > 4 * kStripRows) return std::min(kStripRows, rows);
+        const std::int32_t blocks = (kStripRows + blockRows - 1) / blockRows;
+        return std::min(blocks * blockRows, rows);
+    }
+
     // Level rows first .. first + count - 1 into `buffer`, `columns` samples each.
-    bool Read(std::int32_t first, std::int32_t count, std::span<double> buffer) const {
+    template <class Sample>
+    bool Read(std::int32_t first, std::int32_t count, std::span<Sample> buffer) const {
         GDALRasterIOExtraArg extra;
         INIT_RASTERIO_EXTRA_ARG(extra);
         int sourceColumns = columns;
@@ -133,23 +149,286 @@ struct LevelSource {
             sourceTop = static_cast<int>(std::floor(top));
             sourceRows = static_cast<int>(std::ceil(bottom)) - sourceTop;
         }
+        const GDALDataType type = std::is_same_v<Sample, float> ? GDT_Float32 : GDT_Float64;
         return GDALRasterIOEx(band, GF_Read, 0, sourceTop, sourceColumns, sourceRows, buffer.data(), columns,
-                              count, GDT_Float64, 0, 0, &extra) == CE_None;
+                              count, type, 0, 0, &extra) == CE_None;
     }
 };
 
-// Visits every level row in strips: `visit(row, samples)`; false when a read fails.
-template <class Visit>
-bool ForEachRow(const LevelSource& source, std::span<double> strip, Visit visit) {
-    const std::size_t width = static_cast<std::size_t>(source.columns);
-    for (std::int32_t first = 0; first < source.rows; first += kStripRows) {
-        const std::int32_t count = std::min(kStripRows, source.rows - first);
-        if (!source.Read(first, count, strip)) return false;
-        for (std::int32_t r = 0; r < count; ++r) {
-            visit(first + r, strip.subspan(static_cast<std::size_t>(r) * width, width));
+// GDAL keeps decoded blocks until its cache is full, by default at a
+// twentieth of the machine's memory. A raster read once, strip by strip,
+// needs only the row of blocks the strip lies in (a strip of a taller block
+// row comes from the blocks last read); the limit holds while the raster is read.
+class BlockCacheLimit {
+public:
+    explicit BlockCacheLimit(const LevelSource& source) : before_(GDALGetCacheMax64()) {
+        int blockColumns = 0;
+        int blockRows = 0;
+        GDALGetBlockSize(source.band, &blockColumns, &blockRows);
+        // In doubles: a damaged file can claim blocks whose bytes overflow any integer.
+        const double blockRowBytes = static_cast<double>(std::max(1, blockRows)) *
+                                     GDALGetRasterBandXSize(source.band) *
+                                     GDALGetDataTypeSizeBytes(GDALGetRasterDataType(source.band));
+        const double limit = std::max(static_cast<double>(kLeastCacheBytes), blockRowBytes);
+        GDALSetCacheMax64(limit < static_cast<double>(before_) ? static_cast<std::int64_t>(limit) : before_);
+    }
+    ~BlockCacheLimit() { GDALSetCacheMax64(before_); }
+    BlockCacheLimit(const BlockCacheLimit&) = delete;
+    BlockCacheLimit& operator=(const BlockCacheLimit&) = delete;
+
+private:
+    static constexpr std::int64_t kLeastCacheBytes = std::int64_t{16} << 20;
+    std::int64_t before_;
+};
+
+// Whether single precision holds every sample of the level exactly, so that
+// strips take half the memory and GDAL converts less. Averages are read in
+// double precision, as GDAL computes them.
+bool SinglePrecisionHolds(const LevelSource& source) {
+    if (source.averaged) return false;
+    switch (GDALGetRasterDataType(source.band)) {
+        case GDT_Byte:
+        case GDT_UInt16:
+        case GDT_Int16:
+        case GDT_Float32:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A point of a pass's store without a height; the shift at the end makes it -1.
+constexpr std::int16_t kNoHeight = std::numeric_limits<std::int16_t>::min();
+
+// The lowest and highest valid heights met.
+struct Extremes {
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+
+    bool Any() const { return lowest <= highest; }
+    void Add(const Extremes& other) {
+        lowest = std::min(lowest, other.lowest);
+        highest = std::max(highest, other.highest);
+    }
+    // Whether the heights take at most 32766 steps of `step` (true when there are none).
+    bool FitIn(double step) const {
+        return !Any() || std::round(highest / step) - std::round(lowest / step) <= kMostSteps;
+    }
+};
+
+// The level read once into the store in one height step.
+struct Pass {
+    bool read = false;       // false when GDAL could not read a strip
+    bool complete = false;   // every row was read
+    Extremes extremes;       // of the rows read
+    double baseSteps = 0.0;  // the steps every stored point counts from
+};
+
+// How a pass stores a point: its whole steps of `step` less `baseSteps`,
+// clamped to +-32766, no data as kNoHeight. While the heights fit in 32766
+// steps no point is clamped.
+struct StoreRule {
+    const BandValues& values;
+    double step = 1.0;
+    double baseSteps = 0.0;
+    bool westFirst = true;
+    // Heights of whole units in steps of 1 are their own steps: no division, no rounding.
+    bool wholeSteps = false;
+};
+
+// The whole steps of the first valid point of `samples`, if there is one.
+template <class Sample>
+std::optional<double> FirstSteps(std::span<const Sample> samples, const BandValues& values, double step) {
+    for (const Sample sample : samples) {
+        if (const auto height = values.Height(sample)) return RoundHalfAway(*height / step);
+    }
+    return std::nullopt;
+}
+
+// One row of samples (west or east first) into its line of the store (west
+// first); the extremes of its heights.
+template <class Sample>
+Extremes StoreRow(std::span<const Sample> samples, const StoreRule& rule, std::span<std::int16_t> line) {
+    Extremes extremes;
+    for (std::size_t c = 0; c < samples.size(); ++c) {
+        std::int16_t stored = kNoHeight;
+        if (const auto height = rule.values.Height(samples[c])) {
+            extremes.lowest = std::min(extremes.lowest, *height);
+            extremes.highest = std::max(extremes.highest, *height);
+            const double steps =
+                (rule.wholeSteps ? *height : RoundHalfAway(*height / rule.step)) - rule.baseSteps;
+            stored = static_cast<std::int16_t>(std::clamp(steps, -kMostSteps, kMostSteps));
+        }
+        line[c] = stored;
+    }
+    if (!rule.westFirst) std::ranges::reverse(line);
+    return extremes;
+}
+
+// The `count` rows of a strip, the first of them level row `first`, stored
+// into the store (whose rows run from the south) while the caller reads the
+// next strip. The rows are split into bands, each stored on a thread of its
+// own, or with one thread here and now: each band reads only its samples and
+// writes only its lines and its extremes.
+template <class Sample>
+class StripStoring {
+public:
+    StripStoring(std::span<const Sample> strip, std::int32_t first, std::int32_t count, const StoreRule& rule,
+                 bool northFirst, int threads, GridStore& store)
+        : strip_(strip),
+          first_(first),
+          count_(count),
+          rule_(rule),
+          northFirst_(northFirst),
+          store_(store),
+          extremes_(static_cast<std::size_t>(std::clamp(threads, 1, count))) {
+        const int bands = static_cast<int>(extremes_.size());
+        for (int band = 0; band < bands; ++band) {
+            if (threads == 1) {
+                StoreBand(band);
+                continue;
+            }
+            // A process out of threads stores the band itself.
+            try {
+                threads_.emplace_back([this, band] { StoreBand(band); });
+            } catch (const std::system_error&) {
+                StoreBand(band);
+            }
         }
     }
-    return true;
+    StripStoring(const StripStoring&) = delete;
+    StripStoring& operator=(const StripStoring&) = delete;
+
+    // The extremes of the strip's heights, once every band is stored.
+    Extremes Finish() {
+        threads_.clear();
+        Extremes met;
+        for (const Extremes& band : extremes_) met.Add(band);
+        return met;
+    }
+
+private:
+    void StoreBand(int band) {
+        const std::size_t width = static_cast<std::size_t>(store_.LineLength());
+        const int bands = static_cast<int>(extremes_.size());
+        Extremes met;
+        for (std::int32_t r = count_ * band / bands; r < count_ * (band + 1) / bands; ++r) {
+            const std::int32_t row = first_ + r;
+            met.Add(StoreRow(strip_.subspan(static_cast<std::size_t>(r) * width, width), rule_,
+                             store_.Line(northFirst_ ? store_.Lines() - 1 - row : row)));
+        }
+        // Written once: the bands' extremes share cache lines.
+        extremes_[static_cast<std::size_t>(band)] = met;
+    }
+
+    std::span<const Sample> strip_;
+    std::int32_t first_;
+    std::int32_t count_;
+    StoreRule rule_;
+    bool northFirst_;
+    GridStore& store_;
+    std::vector<Extremes> extremes_;
+    std::vector<std::jthread> threads_;  // last: joined before the rest goes
+};
+
+// What every pass over a level reads and where it stores it. With several
+// threads a strip is read into one buffer while the one before is stored
+// from the other; with one, both are the same.
+template <class Sample>
+struct LevelReading {
+    const LevelSource& source;
+    const BandValues& values;
+    const RasterGeometry& geometry;
+    bool integerSource = false;
+    int threads = 1;
+    std::array<std::span<Sample>, 2> strips;
+    GridStore& store;
+};
+
+// Reads the level's rows strip by strip into the store, each point by the
+// store rule of `step` from the base: the given one, else the first valid
+// point's. Once the heights no longer fit in 32766 steps the pass stops,
+// unless `toTheEnd`.
+template <class Sample>
+Pass ReadPass(const LevelReading<Sample>& level, double step, std::optional<double> base, bool toTheEnd) {
+    const LevelSource& source = level.source;
+    Pass pass;
+    std::optional<StripStoring<Sample>> storing;  // the strip before, stored while the next is read
+    const auto finishStoring = [&] {
+        if (storing) pass.extremes.Add(storing->Finish());
+        storing.reset();
+    };
+    const std::int32_t stripRows = source.StripRows();
+    const std::size_t width = static_cast<std::size_t>(source.columns);
+    for (std::int32_t first = 0; first < source.rows; first += stripRows) {
+        const std::int32_t count = std::min(stripRows, source.rows - first);
+        const std::span<Sample> strip = level.strips[static_cast<std::size_t>(first / stripRows % 2)];
+        const bool read = source.Read(first, count, strip);
+        finishStoring();
+        if (!read) return pass;
+        if (!toTheEnd && !pass.extremes.FitIn(step)) break;
+        const std::span<const Sample> samples = strip.first(static_cast<std::size_t>(count) * width);
+        if (!base) base = FirstSteps(samples, level.values, step);
+        const StoreRule rule{level.values, step, base.value_or(0.0), level.geometry.westFirst,
+                             level.integerSource && step == 1.0};
+        storing.emplace(samples, first, count, rule, level.geometry.northFirst, level.threads, level.store);
+        pass.complete = first + count == source.rows;
+    }
+    finishStoring();
+    pass.read = true;
+    pass.baseSteps = base.value_or(0.0);
+    return pass;
+}
+
+// Reads the level in the finest height step its heights fit in, once in
+// nearly every raster: a pass starts in the finest step the heights met so
+// far allow and gives way to a coarser one when they outgrow it.
+template <class Sample>
+std::variant<RasterTerrain, RasterError> ReadLevel(const LevelSource& source, const BandValues& values,
+                                                   bool integerSource, int threads, RasterTerrain terrain,
+                                                   GridStore store) {
+    const std::size_t stripSamples = static_cast<std::size_t>(source.columns) *
+                                     static_cast<std::size_t>(source.StripRows());
+    std::optional<platform::Block<Sample>> strip = platform::Block<Sample>::Allocate(stripSamples);
+    std::optional<platform::Block<Sample>> nextStrip;
+    if (threads > 1) nextStrip = platform::Block<Sample>::Allocate(stripSamples);
+    if (!strip || (threads > 1 && !nextStrip)) return RasterError::NotEnoughMemory;
+    const BlockCacheLimit cacheLimit(source);
+    const std::array strips{strip->Span(), (nextStrip ? nextStrip : strip)->Span()};
+    const LevelReading<Sample> level{source, values, terrain.geometry, integerSource, threads, strips, store};
+
+    Extremes seen;
+    Pass pass;
+    for (const double step : {0.1, 1.0, 10.0}) {
+        terrain.heightStep = step;
+        if (step < HeightStep(seen.lowest, seen.highest, integerSource)) continue;
+        pass = ReadPass(level, step, std::nullopt, step == 10.0);
+        if (!pass.read) return RasterError::CannotRead;
+        seen = pass.extremes;
+        if (pass.complete && seen.FitIn(step)) break;
+    }
+    if (!seen.FitIn(terrain.heightStep)) {
+        // More than 32766 steps of 10: read again from the lowest, the highest clamped.
+        pass = ReadPass(level, terrain.heightStep, std::round(seen.lowest / terrain.heightStep), true);
+        if (!pass.read) return RasterError::CannotRead;
+    }
+    const Extremes extremes = seen.Any() ? seen : Extremes{0.0, 0.0};
+    terrain.lowest = std::round(extremes.lowest / terrain.heightStep);
+    const double range =
+        std::min(kMostSteps, std::round(extremes.highest / terrain.heightStep) - terrain.lowest);
+    terrain.highest = terrain.lowest + range;
+    // Far enough from zero a double cannot count single steps: the highest is then the nearest it can below.
+    while (terrain.highest - terrain.lowest > range) {
+        terrain.highest = std::nextafter(terrain.highest, terrain.lowest);
+    }
+
+    // Counted from the lowest point; no data is -1.
+    const auto shift = static_cast<std::int16_t>(pass.baseSteps - terrain.lowest);
+    for (std::int16_t& height : store.Heights()) {
+        height = height == kNoHeight ? std::int16_t{-1} : static_cast<std::int16_t>(height + shift);
+    }
+    terrain.store = std::move(store);
+    return terrain;
 }
 
 }  // namespace
@@ -204,58 +483,25 @@ double HeightStep(double lowest, double highest, bool integerSource) {
     return 10.0;
 }
 
-std::variant<RasterTerrain, RasterError> ReadRasterTerrain(const RasterFile& raster, std::int32_t step) {
+std::variant<RasterTerrain, RasterError> ReadRasterTerrain(const RasterFile& raster, std::int32_t step,
+                                                           int threads) {
     auto geometry = GeometryOf(raster);
     if (const auto* error = std::get_if<RasterError>(&geometry)) return *error;
     const RasterLibraryUse use;
     GDALRasterBandH band = GDALGetRasterBand(raster.Dataset(), 1);
     const BandValues values = BandValues::Of(band);
     const LevelSource source = LevelSource::Of(band, step);
-
     std::optional<GridStore> store = GridStore::Allocate(source.rows, source.columns);
-    const std::size_t stripSamples = static_cast<std::size_t>(source.columns) *
-                                     static_cast<std::size_t>(std::min(kStripRows, source.rows));
-    std::optional<platform::Block<double>> strip;
-    if (store) strip = platform::Block<double>::Allocate(stripSamples);
-    if (!store || !strip) return RasterError::NotEnoughMemory;
-
-    // First the extremes, which decide the height step; then the heights in it.
-    double lowest = std::numeric_limits<double>::infinity();
-    double highest = -std::numeric_limits<double>::infinity();
-    const bool read = ForEachRow(source, strip->Span(), [&](std::int32_t, std::span<const double> samples) {
-        for (const double sample : samples) {
-            if (const auto height = values.Height(sample)) {
-                lowest = std::min(lowest, *height);
-                highest = std::max(highest, *height);
-            }
-        }
-    });
-    if (!read) return RasterError::CannotRead;
-    if (lowest > highest) lowest = highest = 0.0;  // no valid point at all
+    if (!store) return RasterError::NotEnoughMemory;
 
     RasterTerrain terrain;
     terrain.geometry = std::get<RasterGeometry>(geometry);
-    terrain.heightStep = HeightStep(lowest, highest, IsIntegerSource(band, values));
-    const double lowestSteps = std::round(lowest / terrain.heightStep);
-    terrain.lowest = lowestSteps;
-    terrain.highest = lowestSteps + std::min(kMostSteps, std::round(highest / terrain.heightStep) - lowestSteps);
     terrain.gridSpacing = terrain.geometry.pixelHeight * GDALGetRasterBandYSize(band) / source.rows;
-
-    const bool converted = ForEachRow(source, strip->Span(), [&](std::int32_t row, std::span<const double> samples) {
-        // The store's rows run from the south, its points from the west.
-        const std::int32_t storeRow = terrain.geometry.northFirst ? source.rows - 1 - row : row;
-        std::span<std::int16_t> line = store->Line(storeRow);
-        const std::size_t last = samples.size() - 1;
-        for (std::size_t c = 0; c < samples.size(); ++c) {
-            const auto height = values.Height(samples[c]);
-            const double stored =
-                height ? std::clamp(std::round(*height / terrain.heightStep) - lowestSteps, 0.0, kMostSteps) : -1.0;
-            line[terrain.geometry.westFirst ? c : last - c] = static_cast<std::int16_t>(stored);
-        }
-    });
-    if (!converted) return RasterError::CannotRead;
-    terrain.store = std::move(*store);
-    return terrain;
+    const bool integerSource = IsIntegerSource(band, values);
+    if (SinglePrecisionHolds(source)) {
+        return ReadLevel<float>(source, values, integerSource, threads, std::move(terrain), std::move(*store));
+    }
+    return ReadLevel<double>(source, values, integerSource, threads, std::move(terrain), std::move(*store));
 }
 
 void SetRasterTerrainInfo(TerrainInfo& terrain, const RasterTerrain& raster) {

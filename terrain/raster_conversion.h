@@ -49,9 +49,12 @@ struct RasterTerrain {
 
 // Reads every `step`th point of band 1 (1, 2, 4, 8 or 16): at step 1 every
 // point; coarser levels from the raster's overview of that size where it
-// has one, else averaged by GDAL. The store comes from the program's
-// allocation helper, so a raster too large for memory is NotEnoughMemory.
-std::variant<RasterTerrain, RasterError> ReadRasterTerrain(const RasterFile& raster, std::int32_t step);
+// has one, else averaged by GDAL. The samples GDAL hands over are stored on
+// `threads` threads; the grid is the same for any number. The store comes
+// from the program's allocation helper, so a raster too large for memory is
+// NotEnoughMemory.
+std::variant<RasterTerrain, RasterError> ReadRasterTerrain(const RasterFile& raster, std::int32_t step,
+                                                           int threads);
 
 // Every TerrainInfo number of a raster terrain; the geographic west-east
 // factor is taken at the raster's mean latitude.

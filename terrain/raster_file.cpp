@@ -6,10 +6,12 @@
 #include <gdal.h>
 #include <gdal_utils.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -96,6 +98,10 @@ bool IsElevationModel(const std::string& path) {
     if (!std::holds_alternative<RasterFile>(raster)) return false;
     const GDALDataType type = GDALGetRasterDataType(GDALGetRasterBand(std::get<RasterFile>(raster).Dataset(), 1));
     return GDALGetDataTypeSizeBits(type) > 8;
+}
+
+void SetRasterDecodingThreads(int threads) {
+    CPLSetConfigOption("GDAL_NUM_THREADS", std::to_string(std::max(1, threads)).c_str());
 }
 
 std::variant<RasterFile, RasterError> RasterFile::Open(const std::string& path) {

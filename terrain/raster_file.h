@@ -22,6 +22,10 @@ bool IsKnownRaster(const std::string& path);
 // refuses is read as a raster only then.
 bool IsElevationModel(const std::string& path);
 
+// GDAL decodes the compressed rasters opened from now on with `threads` of
+// its own threads where its format reader can; they do nothing but decode.
+void SetRasterDecodingThreads(int threads);
+
 // An open raster dataset; closes it when it goes.
 class RasterFile {
 public:

@@ -72,6 +72,17 @@ TEST(GdalRasterFuzzTargetTest, NamedCases) {
     EXPECT_EQ(Feed("\1ncols 2000000000\nnrows 2000000000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n"), 0);
     EXPECT_EQ(Feed("\1ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 0\n1e308 -1e308 nan 4\n"), 0);
     EXPECT_EQ(Feed("\1ncols 2\nnrows 1\nxllcorner 1e308\nyllcorner -1e308\ncellsize 1e308\n1 2\n"), 0);
+    // Heights so far from zero that lowest + 32766 steps of 10 rounds to more than 32766 steps above it.
+    testing::TempFolder folder("vorn_raster_fuzz_far");
+    testing::RasterLayout far;
+    far.columns = 2;
+    far.rows = 2;
+    far.type = GDT_Float64;
+    far.values = {-3.7768312375035822e19, -3.7768312375035822e19 + 1.0e6, -3.7768312375035822e19, 0.0};
+    far.noData = 0.0;
+    const std::string path = (folder.Path() / "far.tif").string();
+    testing::WriteRaster(path, "GTiff", far);
+    EXPECT_EQ(Feed(std::string(1, '\0') + FileBytes(path)), 0);
 }
 
 }  // namespace

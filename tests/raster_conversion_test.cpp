@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -38,8 +39,9 @@ RasterFile Opened(const std::string& path) {
     return std::move(std::get<RasterFile>(raster));
 }
 
-RasterTerrain Read(const std::string& path, int step = 1) {
-    auto terrain = ReadRasterTerrain(Opened(path), step);
+// Several threads store the samples, as in the program; the grid is the same for any number.
+RasterTerrain Read(const std::string& path, int step = 1, int threads = 4) {
+    auto terrain = ReadRasterTerrain(Opened(path), step, threads);
     if (auto* error = std::get_if<RasterError>(&terrain)) {
         ADD_FAILURE() << path << ": " << ErrorMessage(*error);
         throw std::runtime_error("cannot read");
@@ -50,7 +52,7 @@ RasterTerrain Read(const std::string& path, int step = 1) {
 RasterError ReadError(const std::string& path, int step = 1) {
     auto raster = RasterFile::Open(path);
     if (auto* error = std::get_if<RasterError>(&raster)) return *error;
-    auto terrain = ReadRasterTerrain(std::get<RasterFile>(raster), step);
+    auto terrain = ReadRasterTerrain(std::get<RasterFile>(raster), step, 4);
     if (auto* error = std::get_if<RasterError>(&terrain)) return *error;
     ADD_FAILURE() << path << " was read";
     return RasterError::CannotOpen;
@@ -269,6 +271,83 @@ TEST(HeightStep, TheFinestStepTheRangeFitsIn) {
                                            {5.0, 5.0, false, 0.1}}) {
         EXPECT_EQ(HeightStep(c.lowest, c.highest, c.integer), c.step) << c.lowest << " .. " << c.highest;
     }
+}
+
+// The step is known only once every height is: heights that outgrow a step
+// after the first rows are read are read again in the coarser one. The
+// rasters are tiled taller than one strip, calm in the north and steep in the south.
+TEST_F(RasterConversion, HeightsThatOutgrowTheirStepLaterInTheFileTakeTheCoarserStep) {
+    struct Case {
+        GDALDataType type;
+        double southRelief;
+        double step;
+    };
+    for (const Case& c : std::vector<Case>{{GDT_Float32, 5000.0, 1.0},
+                                           {GDT_Float64, 100000.0, 10.0},
+                                           {GDT_Int32, 50000.0, 10.0},
+                                           {GDT_Float64, 1.0e6, 10.0},  // beyond 32766 steps of 10: held there
+                                           {GDT_Float32, 3000.0, 0.1}}) {
+        RasterLayout layout;
+        layout.columns = 40;
+        layout.rows = 700;
+        layout.type = c.type;
+        layout.values = Hills(layout.columns, layout.rows, 300.0, 200.0);
+        for (std::size_t i = 0; i < layout.values.size(); ++i) {
+            const int row = static_cast<int>(i) / layout.columns;
+            if (row >= 600) layout.values[i] += c.southRelief * (row - 600) / 99.0;
+            if (c.type == GDT_Int32) layout.values[i] = std::round(layout.values[i]);
+        }
+        layout.values[650 * 40 + 3] = -32768.0;
+        layout.options = {"TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=32", "COMPRESS=DEFLATE"};
+        const std::string path = PathOf("steep.tif");
+        WriteRaster(path, "GTiff", layout);
+
+        SCOPED_TRACE(c.southRelief);
+        const ExpectedGrid expected = ThroughTheRule(ReadWithGdal(path));
+        EXPECT_EQ(expected.step, c.step);
+        for (const int threads : {1, 3}) {
+            ExpectGrid(Read(path, 1, threads), expected, layout.columns, layout.rows);
+        }
+    }
+}
+
+// Heights so far from zero that a double cannot count single steps of 10
+// there: the extremes still lie at most 32766 steps apart, as the grid does.
+TEST_F(RasterConversion, HeightsTooFarFromZeroToCountStepByStepKeepTheirRange) {
+    RasterLayout layout;
+    layout.columns = 3;
+    layout.rows = 2;
+    layout.type = GDT_Float64;
+    const double far = -3.7768312375035822e19;
+    layout.values = {far, far + 2.0e5, far + 4.0e5, far + 6.0e5, far + 8.0e5, far + 1.0e6};
+    const std::string path = PathOf("far.tif");
+    WriteRaster(path, "GTiff", layout);
+
+    const RasterTerrain terrain = Read(path);
+    EXPECT_EQ(terrain.heightStep, 10.0);
+    EXPECT_LE(terrain.highest - terrain.lowest, 32766.0);
+    EXPECT_GT(terrain.highest - terrain.lowest, 32766.0 - 1024.0);
+    const auto heights = terrain.store.Heights();
+    EXPECT_EQ(*std::min_element(heights.begin(), heights.end()), 0);
+    EXPECT_EQ(*std::max_element(heights.begin(), heights.end()), 32766);
+}
+
+// GDAL decodes the blocks of a compressed raster on threads of its own; the
+// grid is the one its plain read gives.
+TEST_F(RasterConversion, DecodingOnGdalsOwnThreadsGivesTheSameGrid) {
+    RasterLayout layout;
+    layout.columns = 600;
+    layout.rows = 500;
+    layout.type = GDT_Float32;
+    layout.values = Hills(layout.columns, layout.rows, 50.0, 800.0);
+    layout.options = {"TILED=YES", "BLOCKXSIZE=64", "BLOCKYSIZE=64", "COMPRESS=DEFLATE", "PREDICTOR=3"};
+    const std::string path = PathOf("tiles.tif");
+    WriteRaster(path, "GTiff", layout);
+
+    SetRasterDecodingThreads(4);
+    const RasterTerrain terrain = Read(path);
+    SetRasterDecodingThreads(1);
+    ExpectGrid(terrain, ThroughTheRule(ReadWithGdal(path)), layout.columns, layout.rows);
 }
 
 TEST_F(RasterConversion, OverviewLevelIsGdalsOwnOverview) {

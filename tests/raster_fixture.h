@@ -110,7 +110,8 @@ inline GdalRead ReadWithGdal(const std::string& path, int overview = -1) {
 // The rule: scale and offset applied; the band's no-data value, NaN and
 // -32768 are no data; heights in the finest step of 0.1, 1 and 10 (1 and
 // 10 for integer samples without scale) that takes the range in 32766
-// steps, rounded to the nearest step, above the lowest; no data -1.
+// steps, rounded to the nearest step, above the lowest (at most 32766); no
+// data -1.
 struct ExpectedGrid {
     double step = 1.0;
     double lowestSteps = 0.0;
@@ -143,11 +144,14 @@ inline ExpectedGrid ThroughTheRule(const GdalRead& read) {
             break;
         }
     }
+    // Heights beyond 32766 steps of 10 above the lowest are held at the 32766th.
     expected.lowestSteps = std::round(lowest / expected.step);
-    expected.highestSteps = std::round(highest / expected.step);
+    expected.highestSteps = std::min(std::round(highest / expected.step), expected.lowestSteps + 32766.0);
     for (const auto& height : heights) {
         expected.heights.push_back(
-            height ? static_cast<std::int16_t>(std::round(*height / expected.step) - expected.lowestSteps) : -1);
+            height ? static_cast<std::int16_t>(std::min(std::round(*height / expected.step) - expected.lowestSteps,
+                                                         32766.0))
+                   : -1);
     }
     return expected;
 }

@@ -6,6 +6,7 @@
 #include "app/commands/commands.h"
 #include "app/dialogs/raster_resolution_dialog.h"
 #include "app/load_steps.h"
+#include "app/worker_threads.h"
 #include "app/ui_services.h"
 #include "render/projection_parameters.h"
 #include "terrain/raster_conversion.h"
@@ -31,6 +32,7 @@ std::string RasterName(const OpenFile& file) {
 
 void LoadRaster(Program& program) {
     program.window.SetCursor(platform::Cursor::Wait);
+    SetRasterDecodingThreads(WorkerThreads());
     auto opened = OpenChosenRaster(program.openFile);
     if (const auto* error = std::get_if<RasterError>(&opened)) {
         ShowErrorBox(program, ErrorMessage(*error));
@@ -49,7 +51,7 @@ void LoadRaster(Program& program) {
     // The whole raster is read before the previous terrain gives way, so a
     // file that fails on the way leaves the terrain, map and menus as they were.
     ShowStatusLine(program, "    Reading Raster ...  ");
-    auto read = ReadRasterTerrain(raster, *step);
+    auto read = ReadRasterTerrain(raster, *step, WorkerThreads());
     if (const auto* error = std::get_if<RasterError>(&read)) {
         program.window.Invalidate(true);
         ShowErrorBox(program, ErrorMessage(*error));
