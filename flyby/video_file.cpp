@@ -353,7 +353,7 @@ struct VideoWriter::State {
     AVIOContext* io = nullptr;
     AVStream* stream = nullptr;
     AVRational codecTimeBase{1, 1};
-    std::optional<VideoEncoder> encoder;  // its own, when it was made with one
+    std::optional<VideoEncoder> encoder;
     std::int32_t frames = 0;
 };
 
@@ -382,13 +382,6 @@ std::variant<VideoWriter, OutputError> VideoWriter::Create(const std::filesystem
     return VideoWriter(std::move(state));
 }
 
-std::variant<VideoWriter, OutputError> VideoWriter::Create(const std::filesystem::path& path,
-                                                           const VideoEncoder& encoder) {
-    auto opened = OpenFile(path, encoder);
-    if (const auto* error = std::get_if<OutputError>(&opened)) return *error;
-    return VideoWriter(std::move(std::get<std::unique_ptr<State>>(opened)));
-}
-
 VideoWriter::VideoWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
 VideoWriter::VideoWriter(VideoWriter&& other) noexcept = default;
 VideoWriter& VideoWriter::operator=(VideoWriter&& other) noexcept = default;
@@ -400,7 +393,7 @@ std::int32_t VideoWriter::FramesWritten() const {
 
 bool VideoWriter::AddFrame(std::span<const std::uint8_t> picture, const ColourTable& colours) {
     State& state = *state_;
-    if (state.failed || !state.encoder) return false;
+    if (state.failed) return false;
     std::optional<VideoPackets> packets = state.encoder->Encode(picture, colours);
     state.failed = !packets || !state.Write(*packets);
     if (state.failed) return false;
@@ -408,13 +401,9 @@ bool VideoWriter::AddFrame(std::span<const std::uint8_t> picture, const ColourTa
     return true;
 }
 
-bool VideoWriter::Write(VideoPackets packets) {
-    return state_->Write(packets);
-}
-
 std::optional<OutputError> VideoWriter::Finish() {
     State& state = *state_;
-    if (state.encoder && !state.failed) {
+    if (!state.failed) {
         std::optional<VideoPackets> rest = state.encoder->Flush();
         state.failed = !rest || !state.Write(*rest);
     }

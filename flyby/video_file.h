@@ -49,8 +49,7 @@ private:
     std::vector<AVPacket*> packets_;
 };
 
-// Turns palette pictures into encoded video, touching nothing but itself, so
-// it may work on a thread of its own. Colours are turned into the video's own
+// Turns palette pictures into encoded video, touching nothing but itself. Colours are turned into the video's own
 // form (BT.709 luma and half-size chroma, as players expect) straight from
 // the palette, at a quality that keeps a still frame sharp.
 class VideoEncoder {
@@ -77,18 +76,14 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Writes a video file as its packets come. Like the flyby writer it writes
-// under a temporary name that takes the file's place only at Finish, so a
-// failure or a writer dropped before Finish leaves any earlier file as it
-// was. Made with an encoder of its own (AddFrame), or for packets an encoder
-// elsewhere makes (Write).
+// Encodes palette pictures into a video file as they come. Like the flyby
+// writer it writes under a temporary name that takes the file's place only
+// at Finish, so a failure or a writer dropped before Finish leaves any
+// earlier file as it was.
 class VideoWriter {
 public:
     static std::variant<VideoWriter, OutputError> Create(const std::filesystem::path& path,
                                                          const VideoSettings& settings);
-    // For the packets of `encoder`, which the writer does not keep.
-    static std::variant<VideoWriter, OutputError> Create(const std::filesystem::path& path,
-                                                         const VideoEncoder& encoder);
     VideoWriter(VideoWriter&& other) noexcept;
     VideoWriter& operator=(VideoWriter&& other) noexcept;
     ~VideoWriter();
@@ -97,10 +92,7 @@ public:
     bool AddFrame(std::span<const std::uint8_t> picture, const ColourTable& colours);
     std::int32_t FramesWritten() const;
 
-    // Appends packets of the encoder the writer was made for. False once anything has failed.
-    bool Write(VideoPackets packets);
-
-    // Ends the file (with what its own encoder still holds) and puts it in place.
+    // Ends the file (with what the encoder still holds) and puts it in place.
     std::optional<OutputError> Finish();
 
     struct State;
