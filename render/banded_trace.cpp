@@ -64,7 +64,7 @@ TraceOutcome TraceSceneInBands(const SceneMesh& mesh, const RenderSettings& sett
                                const SceneTargets& targets, const std::atomic<bool>& stop,
                                BandedWorkLists& work, WorkTeam* team, std::optional<ListCaps> caps) {
     const std::variant<TracePlan, TraceOutcome> planned =
-        PlanTrace(mesh, settings, targets, work.extents, work.rows, caps);
+        PlanTrace(mesh, settings, targets, work.extents, work.rows, caps, team);
     if (const TraceOutcome* outcome = std::get_if<TraceOutcome>(&planned)) return *outcome;
     const TracePlan& plan = std::get<TracePlan>(planned);
     const auto bands =

@@ -261,7 +261,8 @@ bool SceneMeshComplete(const SceneMesh& mesh) {
 
 std::variant<TracePlan, TraceOutcome> PlanTrace(const SceneMesh& mesh, const RenderSettings& settings,
                                                 const SceneTargets& targets, TriangleExtents& extents,
-                                                RowLists& rowLists, std::optional<ListCaps> caps) {
+                                                RowLists& rowLists, std::optional<ListCaps> caps,
+                                                WorkTeam* team) {
     if (!SceneMeshComplete(mesh)) return TraceOutcome::NothingToTrace;
     const std::int32_t n = mesh.run.samplesPerSide;
     const ListCaps limits = caps.value_or(DefaultListCaps(n));
@@ -275,7 +276,7 @@ std::variant<TracePlan, TraceOutcome> PlanTrace(const SceneMesh& mesh, const Ren
 
     const RowSpan rows = VerticalExtent(projected, picture.height);
     const EyesDrawn eyes = EyesDrawnIn(settings.viewMode);
-    if (!extents.Measure(triangles, projected, picture.width, rows, eyes))
+    if (!extents.Measure(triangles, projected, picture.width, rows, eyes, team))
         return TraceOutcome::NothingToTrace;
     if (rows.Empty()) return TraceOutcome::Finished;
     if (!rowLists.Start(extents, rows, std::max(limits.rowList, 1))) return TraceOutcome::NothingToTrace;

@@ -121,9 +121,11 @@ struct TracePlan {
 };
 
 // Nothing to trace, or nothing on any row (Finished); otherwise the plan, with `extents` and `rows` ready.
+// The triangles are measured on the team's threads if there is one.
 std::variant<TracePlan, TraceOutcome> PlanTrace(const SceneMesh& mesh, const RenderSettings& settings,
                                                 const SceneTargets& targets, TriangleExtents& extents,
-                                                RowLists& rows, std::optional<ListCaps> caps = std::nullopt);
+                                                RowLists& rows, std::optional<ListCaps> caps = std::nullopt,
+                                                WorkTeam* team = nullptr);
 // Makes `work` ready for any run of the plan's rows; false when the memory cannot be had.
 bool StartRowWork(const TracePlan& plan, const TriangleExtents& extents, RowWork& work);
 
