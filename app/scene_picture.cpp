@@ -21,19 +21,19 @@ SceneMeshInputs MeshInputsOf(const Program& program, platform::Size client, std:
     if (flyby) inputs.flyby = FlybyCameraInputsOf(program);
 
     // Another client size places the map as resizing the window to it would: its origin and scroll
-    // change, and the scene rectangle moves with the map (a flyby's path points stay where they are,
-    // and with them the camera of a frame).
+    // change, and the scene rectangle and the flyby path move with the map, so the camera looks at
+    // the same map points. The path's points are read against an origin moved back by the shift.
     const MapView& shown = program.mapView;
     MapView view{shown.originX, shown.originY,   shown.scrollX, shown.scrollY,  shown.scrollMaxX,
                  shown.scrollMaxY, std::nullopt, shown.drawing, shown.areaFactor, shown.columnsDrawn};
     const platform::Size window{program.mainWindow.clientWidth, program.mainWindow.clientHeight};
     if (client != window) {
         const MapShift shift = ResizeMapView(view, {program.grid.columns, program.grid.rows}, window, client);
-        if (flyby) inputs.flyby.mapOrigin = {view.originX, view.originY};
-        if (!frameCamera) {
-            inputs.camera.centre.x += static_cast<int>(shift.dx);
-            inputs.camera.centre.y += static_cast<int>(shift.dy);
-        }
+        const auto dx = static_cast<int>(shift.dx);
+        const auto dy = static_cast<int>(shift.dy);
+        if (flyby) inputs.flyby.mapOrigin = {view.originX - dx, view.originY - dy};
+        inputs.camera.centre.x += dx;
+        inputs.camera.centre.y += dy;
     }
     inputs.scroll = {view.scrollX, view.scrollY};
     return inputs;

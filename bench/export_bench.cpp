@@ -77,9 +77,8 @@ public:
     std::filesystem::path folder;
 };
 
-// A 4X scene previewed in a projection (the argument: 115 background, N = 256; 114 foreground) and
-// traced in the centre view. The background projection's scale has no picture at widths of 1200 and
-// more (its lens term 1200 - W turns negative), so the foreground one is measured beside it.
+// A 4X scene previewed in a projection (the argument: 115 background, N = 256; 114 foreground, N = 128)
+// and traced in the centre view.
 class TracedScene : public LoadedHills {
 public:
     explicit TracedScene(int projection) {

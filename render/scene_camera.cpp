@@ -1,5 +1,6 @@
 #include "render/scene_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -35,6 +36,24 @@ float FrameSizeAdjusted(float a, int projectionSize, SourceKind kind) {
     return a;
 }
 
+// The lenses are made for frames up to 800 wide: past that the formulas zoom in without bound and from
+// 1200 on put the scene behind the eye. A wider client shows the picture of an 800-wide frame of the
+// same shape, magnified, so a larger picture is the same view, only sharper.
+constexpr std::int32_t kWidestLensFrame = 800;
+
+struct LensFrame {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    float magnification = 1.0f;
+};
+
+LensFrame LensFrameOf(std::int32_t width, std::int32_t height) {
+    if (width <= kWidestLensFrame) return {width, height, 1.0f};
+    const double magnification = static_cast<double>(width) / kWidestLensFrame;
+    const auto lensHeight = static_cast<std::int32_t>(std::lround(height / magnification));
+    return {kWidestLensFrame, std::max(lensHeight, 1), static_cast<float>(magnification)};
+}
+
 }  // namespace
 
 SceneTilt TiltOf(std::int32_t tiltDegrees) {
@@ -43,12 +62,14 @@ SceneTilt TiltOf(std::int32_t tiltDegrees) {
 }
 
 MeshRun SetUpCamera(const SceneMeshInputs& inputs, const SceneTilt& tilt) {
-    const std::int32_t width = inputs.clientWidth;
-    const std::int32_t height = inputs.clientHeight;
+    const LensFrame frame = LensFrameOf(inputs.clientWidth, inputs.clientHeight);
+    const std::int32_t width = frame.width;
+    const std::int32_t height = frame.height;
     const std::int32_t areaFactor = inputs.areaFactor;
     const auto magnification = static_cast<float>(inputs.parameters.vertMagPercent * 0.01);
 
     MeshRun run;
+    run.pictureScale = frame.magnification;
     switch (inputs.parameters.projection) {
         case kBackground: {
             run.sampleStep = 1;

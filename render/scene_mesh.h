@@ -53,6 +53,7 @@ struct MeshRun {
     float heightScale = 0.0f;
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
+    float pictureScale = 1.0f;  // how much wider the client is than the lens's frame
 };
 
 // The five blocks of one preview; they exist together or not at all.

@@ -221,6 +221,7 @@ void PlaceVertices(SceneMesh& mesh, const SceneMeshInputs& inputs, const MeshRun
     const auto halfWidth = static_cast<float>(inputs.clientWidth / 2);
     const auto halfHeight = static_cast<float>(inputs.clientHeight / 2);
     const auto shift = static_cast<float>(parameters.vertShiftLines);
+    const float k = run.pictureScale;
 
     for (std::int32_t r = rows.first; r < rows.end; ++r) {
         for (std::int32_t c = 0; c < n; ++c) {
@@ -245,11 +246,13 @@ void PlaceVertices(SceneMesh& mesh, const SceneMeshInputs& inputs, const MeshRun
             vertex.y = tiltedY;
             vertex.z = tiltedZ;
 
+            // Each offset from the picture's centre is magnified for a client wider than the lens's
+            // frame; by 1 it is exact, so the picture of a frame that size is unchanged.
             const float d = std::fabs(kViewingDistance + tiltedZ);
-            const float right = halfWidth + (kViewingDistance * vertex.x + kEyeOffset * tiltedZ) / d;
-            const float left = halfWidth + (kViewingDistance * vertex.x - kEyeOffset * tiltedZ) / d;
-            const float down =
-                halfHeight + kViewingDistance * tiltedY / d - shift + run.screenLift + kPictureDrop;
+            const float right = halfWidth + k * ((kViewingDistance * vertex.x + kEyeOffset * tiltedZ) / d);
+            const float left = halfWidth + k * ((kViewingDistance * vertex.x - kEyeOffset * tiltedZ) / d);
+            const float down = halfHeight + k * (kViewingDistance * tiltedY / d) - k * shift + k * run.screenLift +
+                               k * kPictureDrop;
             const std::int32_t screenY = TruncateToInt32(down);
             mesh.projected[number] = {TruncateToInt32(right), TruncateToInt32(left), screenY, 0, 0};
             const std::int32_t centre = TruncateToInt32((left + right) / 2.0f);

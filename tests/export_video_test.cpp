@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -150,6 +151,54 @@ TEST_F(ExportVideo, A1280x720WebMHoldsTheFramesRenderedForThatSize) {
     EXPECT_TRUE(running.host.Boxes().empty()) << running.LastBoxText();
     program().sceneShaders = shaders;
     ExpectCloseTo(video, RenderedFrames({1280, 720}, {1280, 720}), {1280, 720}, 10);
+}
+
+// What a window of the export's size writes: the window is resized to 1280 x 720 and Entire Path run
+// there, then back at its own size the export at 1280 x 720 has the same frames.
+TEST_F(ExportVideo, A1280x720VideoHoldsEntirePathsFramesInAWindowOfThatSize) {
+    const platform::Size own{program().mainWindow.clientWidth, program().mainWindow.clientHeight};
+    const SceneShaders shaders = program().sceneShaders;
+    running.Resize(1280, 720);
+    ASSERT_EQ(program().mainWindow.clientWidth, 1280);
+    const fs::path flyby = folder.Path() / "window.fly";
+    EntirePath(flyby);
+    const auto expected = FramesOf(flyby, {1280, 720});
+    running.Resize(own.width, own.height);
+    program().sceneShaders = shaders;
+    const fs::path video = folder.Path() / "window.mp4";
+    Export(video, 1202, 1211);
+    EXPECT_TRUE(running.host.Boxes().empty()) << running.LastBoxText();
+    ExpectCloseTo(video, expected, {1280, 720}, 10);
+}
+
+// The path moves with the map as it would for a window of the export's size, and a client wider than 800
+// shows the 800-wide frame of its shape magnified: the 1920 x 1080 frames are the 800 x 450 ones, sharper.
+// Before, the camera kept the window's coordinates: with the map centred elsewhere it flew off the map.
+TEST_F(ExportVideo, A1920x1080FrameIsThe800x450FrameOfTheSamePlaceMagnified) {
+    const SceneShaders shaders = program().sceneShaders;
+    const auto small = RenderedFrames({800, 450}, {800, 450});
+    program().sceneShaders = shaders;
+    const auto large = RenderedFrames({1920, 1080}, {1920, 1080});
+    ASSERT_EQ(small.size(), large.size());
+    for (std::size_t k = 0; k < small.size(); ++k) {
+        std::size_t same = 0;
+        std::vector<Rgb> seen;
+        for (int y = 0; y < 450; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const Rgb a = small[k][static_cast<std::size_t>(y) * 800 + x];
+                const int wx = static_cast<int>((x + 0.5) * 2.4);
+                const int wy = static_cast<int>((y + 0.5) * 2.4);
+                const Rgb b = large[k][static_cast<std::size_t>(wy) * 1920 + wx];
+                same += a == b;
+                if (seen.size() < 64 && std::ranges::find(seen, a) == seen.end()) seen.push_back(a);
+            }
+        }
+        // The first frame has the hill in sight, shaded in many levels, not the bare ground outside the map.
+        if (k == 0) {
+            EXPECT_GE(seen.size(), 16u);
+        }
+        EXPECT_GE(same, 800u * 450u * 9 / 10) << "frame " << k + 1;
+    }
 }
 
 TEST_F(ExportVideo, StopEndsAPlayableVideoAtTheLastFinishedFrame) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 
+#include "base/numbers.h"
 #include "platform/memory.h"
 #include "render/scene_camera.h"
 #include "render/scene_mesh_builder.h"
@@ -367,20 +369,85 @@ TEST(SceneMeshBuilder, FlybyCameraLooksFromItsAltitudeOverTheSweptGround) {
     EXPECT_EQ(Built(inputs).triangles[static_cast<std::size_t>(2 * (255 * 100 + 100))].colour, 60);
 }
 
-TEST(SceneMeshBuilder, AVertexAtTheEyesDepthProjectsToSaturatedCoordinates) {
+// A client wider than 800 shows what an 800-wide client of its shape shows, magnified: every projected
+// point is the 800-wide one's scaled by W / 800 about the top-left corner, to within the truncations.
+// Before, the lenses zoomed in without bound as W neared 1200 and turned the scene behind the eye past it.
+TEST(SceneMeshBuilder, AClientWiderThan800IsThe800WideFrameMagnified) {
+    struct Wide {
+        int projection;
+        std::int32_t width, height, frameHeight;
+    };
+    const Wide cases[] = {
+        {kForeground, 1000, 1000, 800}, {kForeground, 1920, 1080, 450}, {kForeground, 3840, 2160, 450},
+        {kBackground, 1200, 678, 452},  {kBackground, 1920, 1080, 450}, {kBackground, 8192, 4608, 450},
+        {kFlybyCamera, 1280, 720, 450}, {kFlybyCamera, 1920, 1080, 450},
+    };
+    for (const Wide& c : cases) {
+        SceneFixture scene([](std::int32_t x, std::int32_t y) { return static_cast<std::int16_t>(Rolling(x, y) / 8); });
+        scene.parameters.projection = c.projection;
+        scene.parameters.projectionSize = kSize640x480;
+        scene.parameters.vertShiftLines = 12;
+        // The same grid point, (150, 150), at the centre of either client: the map lies centred in both.
+        const auto inputsFor = [&](std::int32_t width, std::int32_t height, std::span<const PointF> path) {
+            SceneMeshInputs inputs = scene.Inputs();
+            inputs.clientWidth = width;
+            inputs.clientHeight = height;
+            inputs.camera = {{width / 2, height / 2}, 30.0f};
+            inputs.flyby = {400, path, {(width - 300) / 2, (height - 300) / 2}};
+            return inputs;
+        };
+        const std::array<PointF, 1> framePath{{{400.0f, c.frameHeight / 2.0f}}};
+        const std::array<PointF, 1> widePath{{{c.width / 2.0f, c.height / 2.0f}}};
+        const SceneMesh frame = Built(inputsFor(800, c.frameHeight, framePath));
+        const SceneMesh wide = Built(inputsFor(c.width, c.height, widePath));
+        SCOPED_TRACE(::testing::Message() << c.projection << " " << c.width << "x" << c.height);
+        ASSERT_EQ(wide.run.samplesPerSide, frame.run.samplesPerSide);
+        EXPECT_EQ(frame.run.pictureScale, 1.0f);
+        const double k = c.width / 800.0;
+        EXPECT_FLOAT_EQ(wide.run.pictureScale, static_cast<float>(k));
+
+        int checked = 0;
+        for (std::size_t v = 0; v < frame.projected.size(); ++v) {
+            const ProjectedVertex& a = frame.projected[v];
+            const ProjectedVertex& b = wide.projected[v];
+            // Points far off the picture saturate; they say nothing of the magnification.
+            if (std::abs(a.xRight) > 4000 || std::abs(a.y) > 4000) continue;
+            const double slack = k + 1.0;
+            ASSERT_NEAR(b.xRight, c.width / 2 + k * (a.xRight - 400), slack) << "vertex " << v;
+            ASSERT_NEAR(b.xLeft, c.width / 2 + k * (a.xLeft - 400), slack) << "vertex " << v;
+            ASSERT_NEAR(b.y, c.height / 2 + k * (a.y - c.frameHeight / 2), slack + k) << "vertex " << v;
+            ++checked;
+        }
+        EXPECT_GT(checked, 1000);
+    }
+}
+
+TEST(SceneMeshBuilder, AClientOf3750NoLongerPutsTheFrontRowAtTheEye) {
     SceneFixture scene(Flat);
     scene.parameters.tiltDegrees = 0;
     SceneMeshInputs inputs = scene.Inputs();
-    // a = 3750 x 0.005 = 18.75 puts row 0 at depth -64 a = -1200, where the divisor |1200 + z| is 0.
+    // a = 3750 x 0.005 = 18.75 put row 0 at depth -64 a = -1200, where the divisor |1200 + z| is 0, and
+    // every point of it at infinity. The 800-wide frame's a = 4 puts it at -256, in sight.
     inputs.clientWidth = 3750;
+    inputs.camera = {{1875, 240}, 0.0f};
     const SceneMesh mesh = Built(inputs);
-    ASSERT_EQ(mesh.vertices[Vertex(0, 64)].z, -1200.0f);
-    const ProjectedVertex& eyes = mesh.projected[Vertex(0, 64)];
-    EXPECT_EQ(eyes.xRight, std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(eyes.xLeft, std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(eyes.y, std::numeric_limits<std::int32_t>::min());
-    // Halfway between the two infinities is not a number: 0.
-    EXPECT_EQ(mesh.projectedCentre[Vertex(0, 64)].xLeft, 0);
+    ASSERT_EQ(mesh.vertices[Vertex(0, 64)].z, -256.0f);
+    for (std::size_t v = 0; v < mesh.projected.size(); ++v) {
+        ASSERT_GE(mesh.projected[v].xRight, 0) << v;
+        ASSERT_LT(mesh.projected[v].xLeft, 3750) << v;
+        ASSERT_LT(std::abs(mesh.projected[v].y), 3750) << v;
+    }
+}
+
+// A vertex at the eye's depth, or a value from a bad file, converts without undefined behaviour.
+TEST(TruncateToInt32, SaturatesOutOfRangeAndTakesNaNAsZero) {
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(TruncateToInt32(-inf), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(TruncateToInt32(inf), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(TruncateToInt32(3e9), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(TruncateToInt32(std::nan("")), 0);
+    EXPECT_EQ(TruncateToInt32(-2.9), -2);
+    EXPECT_EQ(TruncateToInt32(2.9), 2);
 }
 
 TEST(SceneMeshBuilder, WithoutTerrainNothingIsBuilt) {
