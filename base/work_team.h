@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -12,9 +13,10 @@ namespace vorn {
 // is a pure function of its part: `work(part, thread)` writes only its part's output and the scratch of
 // `thread` (0..Threads() - 1).
 //
-// The hand-over is the only shared state: the job and its number of parts, published with a new
-// generation number the helpers wait on, the counter of the next part, and the count of helpers still
-// in the job, which the caller waits on.
+// The hand-over is the only shared state: the job, published with a new generation number the helpers
+// wait on; one word with the job's number, its count of parts and the next part, from which a thread
+// takes a part of the job under way only; and the count of parts done, which the caller waits on. A
+// helper that wakes late finds nothing left to take, and the job does not wait for it.
 class WorkTeam {
 public:
     explicit WorkTeam(int threads) {
@@ -38,16 +40,26 @@ public:
         call_ = [](const void* job, std::int32_t part, int thread) {
             (*static_cast<const Work*>(job))(part, thread);
         };
-        parts_ = parts;
-        next_.store(0);
-        inJob_.store(static_cast<std::int32_t>(helpers_.size()));
-        generation_.fetch_add(1, std::memory_order_release);
-        generation_.notify_all();
-        TakeParts(0);
-        for (std::int32_t left = inJob_.load(); left != 0; left = inJob_.load()) inJob_.wait(left);
+        for (std::int32_t first = 0; first < parts; first += kMostParts) {
+            firstPart_ = first;
+            const std::int32_t count = std::min(parts - first, kMostParts);
+            done_.store(0);
+            claims_.store(Claims(++jobNumber_, count, 0), std::memory_order_release);
+            generation_.fetch_add(1, std::memory_order_release);
+            generation_.notify_all();
+            TakeParts(0);
+            for (std::int32_t done = done_.load(); done != count; done = done_.load()) done_.wait(done);
+        }
     }
 
 private:
+    static constexpr std::int32_t kMostParts = 0xFFFF;
+
+    static std::uint64_t Claims(std::uint32_t job, std::int32_t parts, std::int32_t next) {
+        return std::uint64_t{job} << 32 | static_cast<std::uint64_t>(parts) << 16 |
+               static_cast<std::uint64_t>(next);
+    }
+
     void Help(int thread) {
         std::uint32_t seen = 0;
         while (true) {
@@ -55,22 +67,36 @@ private:
             seen = generation_.load(std::memory_order_acquire);
             if (stopping_.load()) return;
             TakeParts(thread);
-            if (inJob_.fetch_sub(1) == 1) inJob_.notify_one();
         }
     }
 
+    // The job's fields are read only with a part of it taken: the caller changes them only once every
+    // part is done.
     void TakeParts(int thread) {
-        for (std::int32_t part = next_++; part < parts_; part = next_++) call_(job_, part, thread);
+        std::uint64_t claims = claims_.load(std::memory_order_acquire);
+        while (true) {
+            const auto next = static_cast<std::int32_t>(claims & 0xFFFF);
+            const auto parts = static_cast<std::int32_t>(claims >> 16 & 0xFFFF);
+            if (next >= parts) return;
+            if (!claims_.compare_exchange_weak(claims, claims + 1, std::memory_order_acq_rel,
+                                               std::memory_order_acquire)) {
+                continue;
+            }
+            call_(job_, firstPart_ + next, thread);
+            if (done_.fetch_add(1) + 1 == parts) done_.notify_all();
+            claims = claims_.load(std::memory_order_acquire);
+        }
     }
 
-    // Written by Run before the generation changes, read by the helpers after they see it change.
+    // Written by Run before the job's claims are published.
     const void* job_ = nullptr;
     void (*call_)(const void* job, std::int32_t part, int thread) = nullptr;
-    std::int32_t parts_ = 0;
+    std::int32_t firstPart_ = 0;
+    std::uint32_t jobNumber_ = 0;  // the caller's alone
 
     std::atomic<std::uint32_t> generation_{0};
-    std::atomic<std::int32_t> next_{0};
-    std::atomic<std::int32_t> inJob_{0};
+    std::atomic<std::uint64_t> claims_{0};
+    std::atomic<std::int32_t> done_{0};
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> helpers_;
 };

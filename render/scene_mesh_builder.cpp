@@ -23,14 +23,14 @@ struct MeshRows {
     std::int32_t end = 0;
 };
 
-// Rows 0..count - 1 in a run of rows for each thread of the team. Every stage writes only its rows'
-// records, so a run gives the same numbers whichever thread works it, and when.
+// Rows 0..count - 1 in runs of rows, a few for each thread of the team, so that a thread the system holds
+// back holds little back. Every stage writes only its rows' records, so a run gives the same numbers
+// whichever thread works it, and when.
 template <class Stage>
 void InRuns(std::int32_t count, WorkTeam* team, const Stage& stage) {
-    const std::int32_t runs = std::clamp(TeamThreads(team), 1, std::max(count, 1));
-    RunParts(team, runs, [&](std::int32_t run, int) {
-        stage(MeshRows{count * run / runs, count * (run + 1) / runs});
-    });
+    const std::int32_t runs = std::clamp(team != nullptr ? 4 * team->Threads() : 1, 1, std::max(count, 1));
+    RunParts(team, runs,
+             [&](std::int32_t run, int) { stage(MeshRows{count * run / runs, count * (run + 1) / runs}); });
 }
 
 std::size_t Count(std::int32_t n) {

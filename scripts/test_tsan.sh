@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libgdal-dev \
   libavcodec-dev libavformat-dev libswscale-dev libgtest-dev libgmock-dev
 
-threaded_tests=(flyby_threads_test flyby_frames_test overhead_map_threads_test live_view_test banded_trace_test)
+threaded_tests=(flyby_threads_test flyby_frames_test overhead_map_threads_test live_view_test banded_trace_test work_team_test)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TSAN=ON -DVORN_TESTS=ON -DVORN_QT=OFF \
   > /dev/null
 cmake --build build/tsan -j"$(nproc)" --target "${threaded_tests[@]}"
