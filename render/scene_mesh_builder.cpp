@@ -78,8 +78,6 @@ std::optional<SceneMesh> MeshBlocks(std::int32_t n, SceneMesh&& storage) {
     return AllocateMesh(n);
 }
 
-// Lays the N x N samples out under the scene: each vertex takes its mesh x and z and, for now, the
-// sampled height as its y. Row 0 is the row nearest the viewer, on the rectangle's notched side.
 // The lowest and highest truncated height of the samples inside the grid, when some are.
 struct SampledHeights {
     std::int32_t lowest = 2000000000;
@@ -87,6 +85,8 @@ struct SampledHeights {
     bool inside = false;
 };
 
+// Lays the N x N samples out under the scene: each vertex takes its mesh x and z and, for now, the
+// sampled height as its y. Row 0 is the row nearest the viewer, on the rectangle's notched side.
 // Rows `rows` of the samples.
 SampledHeights SampleScene(SceneMesh& mesh, const SouthHeights& heights, const SceneMeshInputs& inputs,
                            const MeshRun& run, MeshRows rows) {
@@ -135,7 +135,8 @@ SampledHeights SampleScene(SceneMesh& mesh, const SouthHeights& heights, const S
 std::optional<HeightRange> SampleScene(SceneMesh& mesh, const SouthHeights& heights,
                                        const SceneMeshInputs& inputs, const MeshRun& run, WorkTeam* team) {
     const std::int32_t n = run.samplesPerSide;
-    std::vector<SampledHeights> runs(static_cast<std::size_t>(n));
+    // Each run's heights at its first row.
+    std::vector<SampledHeights> runs(static_cast<std::size_t>(std::max(n, 1)));
     InRuns(n, team, [&](MeshRows rows) {
         runs[static_cast<std::size_t>(rows.first)] = SampleScene(mesh, heights, inputs, run, rows);
     });
