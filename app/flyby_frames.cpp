@@ -179,7 +179,7 @@ public:
         : job_(std::move(job)),
           work_(frames, threads, threads + 1,
                 [this](std::int32_t frame, std::stop_token stop, FlybyFrameScratch& scratch) {
-                    return TraceFlybyFrameAhead(job_, frame, std::move(stop), scratch);
+                    return TraceFlybyFrameAhead(job_, frame, std::move(stop), scratch, work_.TakeSpare());
                 }) {}
 
     FrameSteps Steps() {
@@ -197,6 +197,8 @@ private:
             if (current_->mesh && job_.SameMeshInputs(inputs, frame)) {
                 std::variant<SceneMesh, SceneMeshError> mesh = std::move(*current_->mesh);
                 current_->mesh.reset();
+                // The mesh the program lets go of goes back to the workers to be built over.
+                work_.HandBack(std::move(storage));
                 return mesh;
             }
             current_.reset();
@@ -248,7 +250,7 @@ private:
     }
 
     FlybyFrameJob job_;
-    InOrderWork<FlybyFrameAhead, FlybyFrameScratch> work_;
+    InOrderWork<FlybyFrameAhead, FlybyFrameScratch, SceneMesh> work_;
     std::optional<FlybyFrameAhead> current_;  // taken for the frame command 22 is building
 };
 

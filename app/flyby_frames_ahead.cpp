@@ -97,22 +97,20 @@ private:
     std::int32_t seen_ = 0;
 };
 
-struct FrameTargets {
-    platform::Surface left;
-    platform::Surface right;
-    platform::Surface strip;
-    platform::Surface window;
-
-    SceneTargets Targets() { return {left, right, strip, window}; }
-};
-
-std::optional<FrameTargets> MakeTargets(std::int32_t width, std::int32_t height) {
-    auto left = platform::Surface::Create(width, height);
-    auto right = platform::Surface::Create(width, height);
-    auto strip = platform::Surface::Create(width, 4);
-    auto window = platform::Surface::Create(width, height);
-    if (!left || !right || !strip || !window) return std::nullopt;
-    return FrameTargets{std::move(*left), std::move(*right), std::move(*strip), std::move(*window)};
+// The thread's own surfaces for a frame of this size, made when it has none of that size yet.
+bool FitScratch(FlybyFrameScratch& scratch, std::int32_t width, std::int32_t height) {
+    const auto fits = [](const std::optional<platform::Surface>& surface, std::int32_t w, std::int32_t h) {
+        return surface && surface->Width() == w && surface->Height() == h;
+    };
+    if (fits(scratch.left, width, height) && fits(scratch.right, width, height) &&
+        fits(scratch.strip, width, 4) && fits(scratch.window, width, height)) {
+        return true;
+    }
+    scratch.left = platform::Surface::Create(width, height);
+    scratch.right = platform::Surface::Create(width, height);
+    scratch.strip = platform::Surface::Create(width, 4);
+    scratch.window = platform::Surface::Create(width, height);
+    return scratch.left && scratch.right && scratch.strip && scratch.window;
 }
 
 bool SameRows(const platform::Surface& a, const platform::Surface& b, std::int32_t rows) {
@@ -171,18 +169,18 @@ SceneShaders FlybyFrameAhead::Ending(const SceneShaders& start) const {
 }
 
 FlybyFrameAhead TraceFlybyFrameAhead(const FlybyFrameJob& job, std::int32_t frame, std::stop_token stop,
-                                     FlybyFrameScratch& scratch) {
+                                     FlybyFrameScratch& scratch, SceneMesh spare) {
     FlybyFrameAhead ahead;
     const auto inputs = job.MeshInputs(frame);
     if (!inputs) return ahead;
-    auto built = BuildSceneMesh(*inputs);
+    auto built = BuildSceneMesh(*inputs, std::move(spare));
     if (!std::holds_alternative<SceneMesh>(built)) return ahead;
     ahead.mesh = std::move(std::get<SceneMesh>(built));
 
-    auto first = MakeTargets(job.clientWidth, job.clientHeight);
-    auto second = MakeTargets(job.clientWidth, job.clientHeight);
-    if (!first || !second) return ahead;
-    const SceneTargets targets = first->Targets();
+    auto left = platform::Surface::Create(job.clientWidth, job.clientHeight);
+    auto right = platform::Surface::Create(job.clientWidth, job.clientHeight);
+    if (!left || !right || !FitScratch(scratch, job.clientWidth, job.clientHeight)) return ahead;
+    const SceneTargets targets{*left, *right, *scratch.strip, *scratch.window};
     FillSceneSky(targets, job.clientWidth, job.clientHeight);
     ahead.ended = StartingFrom(kUnmapped);
     AheadObserver observer(ahead.ended, job.settings.viewMode, stop);
@@ -196,7 +194,7 @@ FlybyFrameAhead TraceFlybyFrameAhead(const FlybyFrameJob& job, std::int32_t fram
 
     // After the row where every eye painted has mapped a pixel of its own nothing of the start is left;
     // up to it, a picture that reads its start shows it.
-    const SceneTargets again = second->Targets();
+    const SceneTargets again{*scratch.left, *scratch.right, *scratch.strip, *scratch.window};
     FillSceneSky(again, job.clientWidth, job.clientHeight);
     SceneShaders other = StartingFrom(kOtherStart);
     PrefixObserver prefix(observer.settledRow, stop);
@@ -204,12 +202,12 @@ FlybyFrameAhead TraceFlybyFrameAhead(const FlybyFrameJob& job, std::int32_t fram
     if (outcome == TraceOutcome::NothingToTrace || stop.stop_requested()) return ahead;
     const std::int32_t rows = observer.settledRow ? *observer.settledRow + 1 : job.clientHeight;
     const ViewMode view = job.settings.viewMode;
-    if (LeftPass(view) && !SameRows(first->left, second->left, rows)) return ahead;
-    if (RightPass(view) && !SameRows(first->right, second->right, rows)) return ahead;
+    if (LeftPass(view) && !SameRows(*left, *scratch.left, rows)) return ahead;
+    if (RightPass(view) && !SameRows(*right, *scratch.right, rows)) return ahead;
 
     ahead.usable = true;
-    ahead.left = std::move(first->left);
-    ahead.right = std::move(first->right);
+    ahead.left = std::move(left);
+    ahead.right = std::move(right);
     return ahead;
 }
 

@@ -58,17 +58,23 @@ struct FlybyFrameAhead {
     bool rightSettled = false;
 };
 
-// Per worker thread: the renderer's work memory, kept from frame to frame.
+// Per worker thread, kept from frame to frame: the renderer's work memory, the pictures of the second
+// look, and the strip and window both looks trace through (only the first look's pictures are handed on).
 struct FlybyFrameScratch {
     SceneWorkLists work;
+    std::optional<platform::Surface> left;
+    std::optional<platform::Surface> right;
+    std::optional<platform::Surface> strip;
+    std::optional<platform::Surface> window;
 };
 
-// Builds and traces frame k of the job, from shader states no mapping
-// produces, and proves that the picture does not depend on them: the rows up
+// Builds and traces frame k of the job (over the blocks of `spare`, a mesh
+// the program let go of),
+// from shader states no mapping produces, and proves that the picture does not depend on them: the rows up
 // to the one where both eyes have mapped a pixel of their own are traced
 // again from other states and must come out the same.
 FlybyFrameAhead TraceFlybyFrameAhead(const FlybyFrameJob& job, std::int32_t frame, std::stop_token stop,
-                                     FlybyFrameScratch& scratch);
+                                     FlybyFrameScratch& scratch, SceneMesh spare);
 
 // Traces a frame again from its real start and ends it after `pumps` pumps,
 // as a Stop Operation delivered by that pump ends it on one thread; `atStop`

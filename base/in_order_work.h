@@ -6,9 +6,11 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <semaphore>
 #include <stop_token>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace vorn {
@@ -20,8 +22,10 @@ namespace vorn {
 // item to the next), and gives up early once its stop token asks it to.
 //
 // The hand-over is the only shared state: one promise per item, a counter of
-// the next item to start, and a count of the results that may wait untaken.
-template <class Result, class Scratch>
+// the next item to start, a count of the results that may wait untaken, and
+// the memory of taken results the caller hands back (`Spare`) for later items
+// to build over instead of asking the system for fresh memory every time.
+template <class Result, class Scratch, class Spare = std::monostate>
 class InOrderWork {
 public:
     using Work = std::function<Result(std::int32_t item, std::stop_token stop, Scratch& scratch)>;
@@ -54,6 +58,21 @@ public:
         return result;
     }
 
+    // Memory the caller is done with, for a later item to build over.
+    void HandBack(Spare spare) {
+        const std::lock_guard lock(sparesMutex_);
+        spares_.push_back(std::move(spare));
+    }
+
+    // For the work: memory handed back, or an empty Spare when there is none.
+    Spare TakeSpare() {
+        const std::lock_guard lock(sparesMutex_);
+        if (spares_.empty()) return Spare{};
+        Spare spare = std::move(spares_.back());
+        spares_.pop_back();
+        return spare;
+    }
+
 private:
     void Run(std::stop_token stop) {
         Scratch scratch;
@@ -75,6 +94,8 @@ private:
     std::vector<std::future<Result>> futures_;
     std::atomic<std::size_t> next_{0};
     std::counting_semaphore<> room_;
+    std::mutex sparesMutex_;
+    std::vector<Spare> spares_;
     std::vector<std::jthread> workers_;  // last: joined before the rest goes
 };
 

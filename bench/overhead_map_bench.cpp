@@ -1,10 +1,15 @@
 // What showing a large terrain costs: the whole overhead map of a 4000 x 4000 grid drawn by command 21
 // on the headless host, with the window brought up to date and the queue served every fourth column.
-// The grid is three times wider than the window, so most of the drawing scrolls the view along.
+// The grid is three times wider than the window, so most of the drawing scrolls the view along. File -
+// Open of such a matrix through its map is set beside GDAL's colour-relief tool on the same heights:
+// compare the times of one run as ratios.
 
 #include <benchmark/benchmark.h>
+#include <cpl_conv.h>
+#include <gdal.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -75,13 +80,8 @@ void BM_DrawMapPoints(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// File - Open of a 4000 x 4000 matrix of 16-bit heights, its dialog answered, through the load and the
-// whole map, on range(0) threads (0: every core). The file is left in the temporary folder, to be set
-// beside another program's map of the same heights.
-void BM_OpenMatrixAndMap(benchmark::State& state) {
-    const auto threads = static_cast<int>(state.range(0));
-    vorn::SetWorkerThreads(threads > 0 ? std::optional<int>(threads) : std::nullopt);
-    state.counters["threads"] = vorn::WorkerThreads();
+// The 4000 x 4000 matrix of 16-bit heights, written once to the temporary folder.
+std::filesystem::path MatrixFile() {
     const auto path = std::filesystem::temp_directory_path() / "vorn_map_bench_4000.raw";
     if (!std::filesystem::exists(path)) {
         std::vector<std::int16_t> heights(static_cast<std::size_t>(kSide) * kSide);
@@ -95,6 +95,16 @@ void BM_OpenMatrixAndMap(benchmark::State& state) {
             .write(reinterpret_cast<const char*>(heights.data()),
                    static_cast<std::streamsize>(heights.size() * sizeof(std::int16_t)));
     }
+    return path;
+}
+
+// File - Open of the matrix, its dialog answered, through the load and the whole map, on range(0)
+// threads (0: every core).
+void BM_OpenMatrixAndMap(benchmark::State& state) {
+    const auto threads = static_cast<int>(state.range(0));
+    vorn::SetWorkerThreads(threads > 0 ? std::optional<int>(threads) : std::nullopt);
+    state.counters["threads"] = vorn::WorkerThreads();
+    const auto path = MatrixFile();
     vorn::bench::HeadlessProgram headless({1024, 768});
     for (auto _ : state) {
         headless.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
@@ -112,8 +122,45 @@ void BM_OpenMatrixAndMap(benchmark::State& state) {
     vorn::SetWorkerThreads(std::nullopt);
 }
 
+// GDAL's colour-relief tool on the same heights as a plain GeoTIFF, to set beside the load and map above.
+void BM_GdaldemColourRelief(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path();
+    const auto tiff = folder / "vorn_map_bench_4000.tif";
+    if (!std::filesystem::exists(tiff)) {
+        std::vector<std::int16_t> heights(static_cast<std::size_t>(kSide) * kSide);
+        std::ifstream(MatrixFile(), std::ios::binary)
+            .read(reinterpret_cast<char*>(heights.data()),
+                  static_cast<std::streamsize>(heights.size() * sizeof(std::int16_t)));
+        GDALAllRegister();
+        CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+        GDALDatasetH dataset =
+            GDALCreate(GDALGetDriverByName("GTiff"), tiff.c_str(), kSide, kSide, 1, GDT_Int16, nullptr);
+        if (dataset == nullptr || GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Write, 0, 0, kSide, kSide,
+                                               heights.data(), kSide, kSide, GDT_Int16, 0, 0) != CE_None) {
+            state.SkipWithError("the GeoTIFF could not be written");
+            return;
+        }
+        const double transform[6] = {500000.0, 30.0, 0.0, 5000000.0, 0.0, -30.0};
+        GDALSetGeoTransform(dataset, const_cast<double*>(transform));
+        GDALClose(dataset);
+    }
+    const auto colours = folder / "vorn_map_bench_colours.txt";
+    std::ofstream(colours) << "0 0 0 255\n1000 0 160 0\n2000 160 120 60\n3500 255 255 255\n";
+    const std::string command = "gdaldem color-relief -q '" + tiff.string() + "' '" + colours.string() +
+                                "' '" + (folder / "vorn_map_bench_relief.tif").string() + "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("gdaldem failed");
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_OpenMatrixAndMap)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMatrixAndMap)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_GdaldemColourRelief)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawOverheadMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMapPoints)->Unit(benchmark::kMillisecond);

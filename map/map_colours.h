@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/surface.h"
@@ -21,5 +22,10 @@ std::vector<std::uint8_t> MapColourSlots(float mapColourFactor);
 // map's size. The points are visited row by row: a bitmap row is one stretch of memory, a column is not.
 bool DrawMapColumns(const ElevationGrid& grid, const std::vector<std::uint8_t>& slots,
                     platform::Surface& bitmap, std::int32_t first, std::int32_t end);
+
+// The colours of map row y, west to east, into `out`, one byte a column. False, writing nothing, when
+// there is no live store, it disagrees with the grid, or there is no such row.
+bool ColourMapRow(const ElevationGrid& grid, const std::vector<std::uint8_t>& slots, std::int32_t y,
+                  std::span<std::uint8_t> out);
 
 }  // namespace vorn

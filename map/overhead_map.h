@@ -27,10 +27,9 @@ struct MapDrawingObserver {
 void DrawOverheadMap(const ElevationGrid& grid, float mapColourFactor, MapView& view,
                      const MapDrawingObserver& observer);
 
-// The same, with the colours of the columns worked out on `threads` threads
-// ahead of the drawing front (from a copy of the grid): the strips reach the
-// bitmap and the observer exactly as above. One thread, or no memory for the
-// copy, draws as above.
+// The same, with the colours of the whole map worked out on `threads` threads
+// before the first strip: the strips reach the bitmap and the observer exactly
+// as above. One thread, or no memory for the colours, draws as above.
 void DrawOverheadMap(const ElevationGrid& grid, float mapColourFactor, MapView& view,
                      const MapDrawingObserver& observer, int threads);
 

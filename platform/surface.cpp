@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace platform {
@@ -177,15 +178,20 @@ std::optional<Block<std::uint8_t>> CaptureIndices(const Surface& surface, Rect r
     auto indices = Block<std::uint8_t>::Allocate(static_cast<std::size_t>(std::max(clipped.Width(), 0)) *
                                                  static_cast<std::size_t>(std::max(clipped.Height(), 0)));
     if (!indices) return std::nullopt;
-    std::size_t next = 0;
+    if (indices->size() == 0) return indices;
+    // Each slot's index worked out once: a frame has hundreds of thousands of pixels, a palette 256 slots.
+    std::array<std::uint8_t, kSystemSlots> indexOf{};
+    for (int slot = 0; slot < kSystemSlots; ++slot) {
+        const int index = slot - kReservedAtEachEnd;
+        const bool logical = index >= 0 && index < palette.Size();
+        indexOf[static_cast<std::size_t>(slot)] =
+            static_cast<std::uint8_t>(logical ? index : palette.NearestIndex(system[slot]));
+    }
+    std::uint8_t* next = indices->data();
     for (int y = clipped.top; y < clipped.bottom; ++y) {
-        for (int x = clipped.left; x < clipped.right; ++x) {
-            const int slot = surface.Pixel(x, y);
-            const int index = slot - kReservedAtEachEnd;
-            const bool logical = index >= 0 && index < palette.Size();
-            (*indices)[next++] =
-                static_cast<std::uint8_t>(logical ? index : palette.NearestIndex(system[slot]));
-        }
+        const auto row = surface.Row(y).subspan(static_cast<std::size_t>(clipped.left),
+                                                static_cast<std::size_t>(clipped.Width()));
+        for (const std::uint8_t slot : row) *next++ = indexOf[slot];
     }
     return indices;
 }

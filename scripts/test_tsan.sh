@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the tests of the work done on several threads (the frames of Entire
+# Builds the tests of the work done on several threads (the hand-overs, the frames of Entire
 # Path and the map colours made ahead, the Live View worker and its bands) with
 # ThreadSanitizer and runs them.
 set -euo pipefail
@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libgdal-dev \
   libavcodec-dev libavformat-dev libswscale-dev libgtest-dev libgmock-dev
 
-threaded_tests=(flyby_threads_test flyby_frames_test overhead_map_threads_test live_view_test banded_trace_test work_team_test)
+threaded_tests=(in_order_work_test work_team_test flyby_threads_test flyby_frames_test overhead_map_threads_test
+  live_view_test banded_trace_test)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TSAN=ON -DVORN_TESTS=ON -DVORN_QT=OFF \
   > /dev/null
 cmake --build build/tsan -j"$(nproc)" --target "${threaded_tests[@]}"
