@@ -8,18 +8,6 @@ namespace vorn {
 
 namespace {
 
-// A rendering nobody waits for any more ends at the next pixel; nothing is dispatched from here.
-class StopFlagObserver final : public RenderObserver {
-public:
-    explicit StopFlagObserver(const std::atomic<bool>& stop) : stop_(stop) {}
-    bool StopRequested() override { return stop_.load(std::memory_order_relaxed); }
-    void Pump() override {}
-    void RowFinished(std::int32_t) override {}
-
-private:
-    const std::atomic<bool>& stop_;
-};
-
 // A surface of the wanted size, kept when it already has it.
 bool Fit(platform::Surface& surface, int width, int height) {
     if (surface.Width() == width && surface.Height() == height) return true;
@@ -46,7 +34,9 @@ std::optional<LivePicture> RenderLivePicture(const LiveRequest& request, LiveWor
     inputs.areaFactor = request.areaFactor;
     inputs.scroll = request.scroll;
     inputs.camera = request.camera;
-    auto built = BuildSceneMesh(inputs, std::move(workspace.mesh));
+    if (!workspace.team || workspace.team->Threads() != request.threads)
+        workspace.team = std::make_unique<WorkTeam>(request.threads);
+    auto built = BuildSceneMesh(inputs, std::move(workspace.mesh), workspace.team.get());
     if (!std::holds_alternative<SceneMesh>(built)) return std::nullopt;
     workspace.mesh = std::move(std::get<SceneMesh>(built));
     if (stop.load()) return std::nullopt;
@@ -64,9 +54,9 @@ std::optional<LivePicture> RenderLivePicture(const LiveRequest& request, LiveWor
     SceneShaders shaders = request.shaders;
     const RenderSettings settings{
         ViewMode::Centre, request.parameters.colourScale, kFrontFace, false, width, height};
-    StopFlagObserver observer(stop);
-    if (TraceScene(workspace.mesh, settings, shaders, targets, observer, workspace.lists) ==
-        TraceOutcome::Stopped) {
+    // A rendering nobody waits for any more ends part-way.
+    if (TraceSceneInBands(workspace.mesh, settings, shaders, targets, stop, workspace.lists,
+                          workspace.team.get()) == TraceOutcome::Stopped) {
         return std::nullopt;
     }
     // The window shows the centre image whole once the rendering ends.

@@ -9,6 +9,7 @@
 #include "platform/geometry.h"
 #include "platform/palette.h"
 #include "platform/surface.h"
+#include "render/banded_trace.h"
 #include "render/pixel_shader.h"
 #include "render/projection_parameters.h"
 #include "render/scene_mesh.h"
@@ -32,6 +33,7 @@ struct LiveRequest {
     MeshCamera camera;       // the rectangle, in the coordinates of a window of `size`
     SceneShaders shaders;    // the program's shader states, which a rendering starts from
     SlotColours colours{};   // the scene palette as the display would show it
+    int threads = 1;         // how many threads share the picture's work
     std::uint64_t sequence = 0;
 };
 
@@ -43,16 +45,18 @@ struct LivePicture {
 
 // What the worker keeps from one picture to the next, so that a drag does not allocate at every move.
 struct LiveWorkspace {
+    std::unique_ptr<WorkTeam> team;  // the request's threads, the worker's among them
     SceneMesh mesh;
-    SceneWorkLists lists;
+    BandedWorkLists lists;
     platform::Surface left;
     platform::Surface right;
     platform::Surface strip;
 };
 
 // The Centre ray trace of the request's scene, as Wireframe Preview and Ray Trace Center paint it in a
-// window of the request's size: the same mesh builder and renderer from the same shader states. Reads
-// only the request; nullopt when there is nothing to build, no memory, or `stop` was set on the way.
+// window of the request's size: the same mesh builder and renderer from the same shader states, their
+// rows shared out over the request's threads. Reads only the request; nullopt when there is nothing to build,
+// no memory, or `stop` was set on the way.
 std::optional<LivePicture> RenderLivePicture(const LiveRequest& request, LiveWorkspace& workspace,
                                              const std::atomic<bool>& stop);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/ui_services.h"
+#include "app/worker_threads.h"
 #include "base/numbers.h"
 #include "map/map_view.h"
 #include "resources/command_ids.h"
@@ -208,6 +209,8 @@ void RequestLivePicture(Program& program) {
     request.camera = {key.centre, key.azimuth};
     request.shaders = key.shaders;
     request.colours = key.colours;
+    // One core stays with the window, which answers the next move while the picture is made.
+    request.threads = std::max(1, WorkerThreads() - 1);
     request.sequence = live.nextSequence++;
     live.lastKey = std::move(key);
     live.worker->Submit(std::move(request));

@@ -96,13 +96,16 @@ bool DrawMapColumns(const ElevationGrid& grid, const std::vector<std::uint8_t>& 
 }
 
 bool ColourMapRow(const ElevationGrid& grid, const std::vector<std::uint8_t>& slots, std::int32_t y,
-                  std::span<std::uint8_t> out) {
+                  std::int32_t first, std::span<std::uint8_t> out) {
     const GridStore* store = grid.LiveStore();
     if (store == nullptr || !StoreFitsMap(grid, *store)) return false;
-    if (y < 0 || y >= grid.rows || out.size() != static_cast<std::size_t>(grid.columns)) return false;
+    if (y < 0 || y >= grid.rows || first < 0 || first > grid.columns ||
+        out.size() > static_cast<std::size_t>(grid.columns - first))
+        return false;
 
     const StoreWalk walk = WalkOfStore(grid);
-    const std::int16_t* const points = store->Heights().data() + (walk.northWest + y * walk.south);
+    const std::int16_t* const points =
+        store->Heights().data() + (walk.northWest + y * walk.south + std::ptrdiff_t{first} * walk.east);
     for (std::size_t x = 0; x < out.size(); ++x)
         out[x] = slots[static_cast<std::uint16_t>(points[static_cast<std::ptrdiff_t>(x) * walk.east])];
     return true;

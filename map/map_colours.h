@@ -23,9 +23,9 @@ std::vector<std::uint8_t> MapColourSlots(float mapColourFactor);
 bool DrawMapColumns(const ElevationGrid& grid, const std::vector<std::uint8_t>& slots,
                     platform::Surface& bitmap, std::int32_t first, std::int32_t end);
 
-// The colours of map row y, west to east, into `out`, one byte a column. False, writing nothing, when
-// there is no live store, it disagrees with the grid, or there is no such row.
+// The colours of map row y from column `first` eastward, one byte a column, as many as `out` holds. False,
+// writing nothing, when there is no live store, it disagrees with the grid, or the points are not there.
 bool ColourMapRow(const ElevationGrid& grid, const std::vector<std::uint8_t>& slots, std::int32_t y,
-                  std::span<std::uint8_t> out);
+                  std::int32_t first, std::span<std::uint8_t> out);
 
 }  // namespace vorn

@@ -38,27 +38,42 @@ StoreIdentity IdentityOf(const ElevationGrid& grid) {
     return {store != nullptr ? store->Heights().data() : nullptr, grid.columns, grid.rows};
 }
 
-// The map's colours in the order the drawing takes them: strip after strip, and within a strip row after
-// row, so that copying a strip into the bitmap reads one stretch of memory. The strip from column `first`
-// begins at first * rows.
-class StripColours {
+// A piece of the map's colours in the order the drawing takes them: strip after strip, and within a strip
+// row after row, so that copying a strip into the bitmap reads one stretch of memory. The drawing colours
+// one piece of kPieceColumns columns at a time, so it needs little more memory than the map itself; a
+// piece is a whole number of update strips, which begin at columns 0, 1, 5, 9, ..., so no strip spans two.
+class PieceColours {
 public:
-    static std::optional<StripColours> Allocate(std::int32_t columns, std::int32_t rows) {
-        auto bytes = platform::Block<std::uint8_t>::Allocate(static_cast<std::size_t>(columns) *
+    static constexpr std::int32_t kPieceColumns = 256 * kColumnsPerUpdate;
+
+    static std::int32_t PieceBegin(std::int32_t piece) { return piece == 0 ? 0 : 1 + piece * kPieceColumns; }
+
+    static std::optional<PieceColours> Allocate(std::int32_t columns, std::int32_t rows) {
+        const std::int32_t widest = std::min(columns, kPieceColumns + 1);
+        auto bytes = platform::Block<std::uint8_t>::Allocate(static_cast<std::size_t>(widest) *
                                                              static_cast<std::size_t>(rows));
         if (!bytes) return std::nullopt;
-        return StripColours(std::move(*bytes), columns, rows);
+        return PieceColours(std::move(*bytes), columns, rows);
     }
 
-    // Colours rows first .. end - 1, each row scattered over the strips.
+    std::int32_t Begin() const { return begin_; }
+    std::int32_t End() const { return end_; }
+
+    // Takes up the piece from column `first`: it holds no colours until ColourRows has made them.
+    void Start(std::int32_t piece) {
+        begin_ = PieceBegin(piece);
+        end_ = static_cast<std::int32_t>(std::min<std::int64_t>(PieceBegin(piece + 1), columns_));
+    }
+
+    // Colours the piece's part of rows first .. end - 1, each row scattered over the strips.
     bool ColourRows(const ElevationGrid& grid, const std::vector<std::uint8_t>& slots, std::int32_t first,
                     std::int32_t end) {
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(columns_));
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(end_ - begin_));
         for (std::int32_t y = first; y < end; ++y) {
-            if (!ColourMapRow(grid, slots, y, row)) return false;
-            for (std::int32_t x = 0; x < columns_;) {
+            if (!ColourMapRow(grid, slots, y, begin_, row)) return false;
+            for (std::int32_t x = begin_; x < end_;) {
                 const std::int32_t stripEnd = StripEnd(x, columns_);
-                std::memcpy(Strip(x) + static_cast<std::ptrdiff_t>(y) * (stripEnd - x), row.data() + x,
+                std::memcpy(Strip(x) + static_cast<std::ptrdiff_t>(y) * (stripEnd - x), row.data() + (x - begin_),
                             static_cast<std::size_t>(stripEnd - x));
                 x = stripEnd;
             }
@@ -66,7 +81,7 @@ public:
         return true;
     }
 
-    // Copies the strip of columns first .. end - 1 into the bitmap.
+    // Copies the strip of columns first .. end - 1, inside the piece, into the bitmap.
     void CopyStrip(std::int32_t first, std::int32_t end, platform::Surface& bitmap) const {
         const std::uint8_t* strip = Strip(first);
         std::uint8_t* const pixels = bitmap.Row(0).data() + first;
@@ -84,25 +99,27 @@ public:
     }
 
 private:
-    StripColours(platform::Block<std::uint8_t> bytes, std::int32_t columns, std::int32_t rows)
+    PieceColours(platform::Block<std::uint8_t> bytes, std::int32_t columns, std::int32_t rows)
         : bytes_(std::move(bytes)), columns_(columns), rows_(rows) {}
 
     std::uint8_t* Strip(std::int32_t first) {
-        return bytes_.data() + static_cast<std::ptrdiff_t>(first) * rows_;
+        return bytes_.data() + static_cast<std::ptrdiff_t>(first - begin_) * rows_;
     }
     const std::uint8_t* Strip(std::int32_t first) const {
-        return bytes_.data() + static_cast<std::ptrdiff_t>(first) * rows_;
+        return bytes_.data() + static_cast<std::ptrdiff_t>(first - begin_) * rows_;
     }
 
     platform::Block<std::uint8_t> bytes_;
     std::int32_t columns_;
     std::int32_t rows_;
+    std::int32_t begin_ = 0;
+    std::int32_t end_ = 0;
 };
 
-// The whole map's colours, bands of rows on `threads` threads, before the first strip is drawn. The grid
-// is read while this thread waits for them, serving no messages, so it cannot change meanwhile.
-bool ColourEveryRow(const ElevationGrid& grid, const std::vector<std::uint8_t>& slots, StripColours& colours,
-                    int threads) {
+// The piece's colours, bands of rows on `threads` threads. The grid is read while this thread waits for
+// them, serving no messages, so it cannot change meanwhile.
+bool ColourPiece(const ElevationGrid& grid, const std::vector<std::uint8_t>& slots, PieceColours& colours,
+                 int threads) {
     const std::int32_t rows = grid.rows;
     const std::int32_t bands = std::clamp(threads, 1, std::max(rows, 1));
     const auto rowOf = [&](std::int32_t band) {
@@ -151,19 +168,21 @@ std::optional<ElevationGrid> CopyOfLiveGrid(const ElevationGrid& grid) {
 
 void DrawOverheadMap(const ElevationGrid& grid, float mapColourFactor, MapView& view,
                      const MapDrawingObserver& observer, int threads) {
-    std::optional<StripColours> coloured;
+    std::optional<PieceColours> colours;
     if (threads > 1 && view.bitmap && grid.columns > 0 && grid.rows > 0) {
-        coloured = StripColours::Allocate(grid.columns, grid.rows);
+        colours = PieceColours::Allocate(grid.columns, grid.rows);
     }
-    const std::vector<std::uint8_t> slots = MapColourSlots(mapColourFactor);
-    if (!coloured || !ColourEveryRow(grid, slots, *coloured, threads)) {
+    if (!colours) {
         DrawOverheadMap(grid, mapColourFactor, view, observer);
         return;
     }
-    // The strips reach the bitmap as the drawing on one thread puts them there, copied from the colours.
+    // The strips reach the bitmap as the drawing on one thread puts them there, copied from the colours
+    // of their piece, made on every core when the drawing front enters it.
+    const std::vector<std::uint8_t> slots = MapColourSlots(mapColourFactor);
     const std::int32_t columns = grid.columns;
     const StoreIdentity started = IdentityOf(grid);
     bool sameGrid = true;
+    std::int32_t piece = 0;
     view.columnsDrawn = 0;
     while (view.columnsDrawn < columns) {
         if (observer.stopRequested() || !view.bitmap) return;
@@ -171,9 +190,14 @@ void DrawOverheadMap(const ElevationGrid& grid, float mapColourFactor, MapView& 
         const std::int32_t end = StripEnd(first, columns);
         // The grid changed under the drawing: the rest is drawn from what it holds now, even should a
         // later store come to lie where the first one did.
-        sameGrid = sameGrid && IdentityOf(grid) == started;
-        if (sameGrid && view.bitmap->Width() == columns && view.bitmap->Height() == grid.rows) {
-            coloured->CopyStrip(first, end, *view.bitmap);
+        sameGrid = sameGrid && IdentityOf(grid) == started && view.bitmap->Width() == columns &&
+                   view.bitmap->Height() == grid.rows;
+        if (sameGrid && first == PieceColours::PieceBegin(piece)) {
+            colours->Start(piece++);
+            sameGrid = ColourPiece(grid, slots, *colours, threads);
+        }
+        if (sameGrid) {
+            colours->CopyStrip(first, end, *view.bitmap);
         } else if (!DrawMapColumns(grid, slots, *view.bitmap, first, end)) {
             return;
         }

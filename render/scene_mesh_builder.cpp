@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "base/numbers.h"
+#include "base/work_team.h"
 #include "render/scene_camera.h"
 #include "render/scene_sampling.h"
 #include "render/scene_shading.h"
@@ -14,6 +16,22 @@ namespace vorn {
 namespace {
 
 constexpr float kSeaMark = -1.0f;
+
+// Rows first..end - 1 of the mesh's vertices or quads.
+struct MeshRows {
+    std::int32_t first = 0;
+    std::int32_t end = 0;
+};
+
+// Rows 0..count - 1 in runs of rows, a few for each thread of the team, so that a thread the system holds
+// back holds little back. Every stage writes only its rows' records, so a run gives the same numbers
+// whichever thread works it, and when.
+template <class Stage>
+void InRuns(std::int32_t count, WorkTeam* team, const Stage& stage) {
+    const std::int32_t runs = std::clamp(team != nullptr ? 4 * team->Threads() : 1, 1, std::max(count, 1));
+    RunParts(team, runs,
+             [&](std::int32_t run, int) { stage(MeshRows{count * run / runs, count * (run + 1) / runs}); });
+}
 
 std::size_t Count(std::int32_t n) {
     return n > 0 ? static_cast<std::size_t>(n) * static_cast<std::size_t>(n) : 0;
@@ -60,11 +78,18 @@ std::optional<SceneMesh> MeshBlocks(std::int32_t n, SceneMesh&& storage) {
     return AllocateMesh(n);
 }
 
+// The lowest and highest truncated height of the samples inside the grid, when some are.
+struct SampledHeights {
+    std::int32_t lowest = 2000000000;
+    std::int32_t highest = 0;
+    bool inside = false;
+};
+
 // Lays the N x N samples out under the scene: each vertex takes its mesh x and z and, for now, the
 // sampled height as its y. Row 0 is the row nearest the viewer, on the rectangle's notched side.
-// Returns the lowest and highest truncated height of the samples inside the grid.
-std::optional<HeightRange> SampleScene(SceneMesh& mesh, const SouthHeights& heights,
-                                       const SceneMeshInputs& inputs, const MeshRun& run) {
+// Rows `rows` of the samples.
+SampledHeights SampleScene(SceneMesh& mesh, const SouthHeights& heights, const SceneMeshInputs& inputs,
+                           const MeshRun& run, MeshRows rows) {
     const std::int32_t n = run.samplesPerSide;
     const std::int32_t half = n / 2;
     const auto step = static_cast<float>(run.sampleStep);
@@ -83,10 +108,8 @@ std::optional<HeightRange> SampleScene(SceneMesh& mesh, const SouthHeights& heig
     const float north = static_cast<float>(heights.Rows()) - (static_cast<float>(inputs.camera.centre.y) -
                                                               originY + static_cast<float>(inputs.scroll.y));
 
-    std::int32_t lowest = 2000000000;
-    std::int32_t highest = 0;
-    bool inside = false;
-    for (std::int32_t r = 0; r < n; ++r) {
+    SampledHeights sampled;
+    for (std::int32_t r = rows.first; r < rows.end; ++r) {
         const auto dr = static_cast<float>((r - half) * run.sampleStep);
         const float z = static_cast<float>(r - half) / areaFactor * step * a;
         for (std::int32_t c = 0; c < n; ++c) {
@@ -100,14 +123,32 @@ std::optional<HeightRange> SampleScene(SceneMesh& mesh, const SouthHeights& heig
                 static_cast<float>(c - half) / areaFactor * step * a, height.value_or(0.0f), z, 0.0f};
             if (height) {
                 const std::int32_t level = TruncateToInt32(*height);
-                lowest = std::min(lowest, level);
-                highest = std::max(highest, level);
-                inside = true;
+                sampled.lowest = std::min(sampled.lowest, level);
+                sampled.highest = std::max(sampled.highest, level);
+                sampled.inside = true;
             }
         }
     }
-    if (!inside) return std::nullopt;
-    return HeightRange{lowest, highest};
+    return sampled;
+}
+
+std::optional<HeightRange> SampleScene(SceneMesh& mesh, const SouthHeights& heights,
+                                       const SceneMeshInputs& inputs, const MeshRun& run, WorkTeam* team) {
+    const std::int32_t n = run.samplesPerSide;
+    // Each run's heights at its first row.
+    std::vector<SampledHeights> runs(static_cast<std::size_t>(std::max(n, 1)));
+    InRuns(n, team, [&](MeshRows rows) {
+        runs[static_cast<std::size_t>(rows.first)] = SampleScene(mesh, heights, inputs, run, rows);
+    });
+    SampledHeights all;
+    for (const SampledHeights& part : runs) {
+        if (!part.inside) continue;
+        all.lowest = std::min(all.lowest, part.lowest);
+        all.highest = std::max(all.highest, part.highest);
+        all.inside = true;
+    }
+    if (!all.inside) return std::nullopt;
+    return HeightRange{all.lowest, all.highest};
 }
 
 // The height band of a triangle: trunc(sum / divisor) limited to 1..14. Every quotient below 2 (negative or
@@ -122,8 +163,8 @@ std::int16_t BandOf(float aboveSum, float divisor) {
 
 // Two triangles per quad, numbered from the front row back, each with the height band of its three
 // samples: sixteen bands over the scene's height range, limited to 1..14. The colour and sea flag are
-// left for the shading.
-void JoinTriangles(SceneMesh& mesh, const MeshRun& run) {
+// left for the shading. Quad rows `rows`.
+void JoinTriangles(SceneMesh& mesh, const MeshRun& run, MeshRows rows) {
     const std::int32_t n = run.samplesPerSide;
     const auto lowest = static_cast<float>(run.lowest);
     float interval = static_cast<float>((run.highest - run.lowest) * 0.0625);
@@ -132,7 +173,7 @@ void JoinTriangles(SceneMesh& mesh, const MeshRun& run) {
     const MeshVertex* vertices = mesh.vertices.data();
     MeshTriangle* triangles = mesh.triangles.data();
 
-    for (std::int32_t r = 0; r + 1 < n; ++r) {
+    for (std::int32_t r = rows.first; r < rows.end; ++r) {
         for (std::int32_t c = 0; c + 1 < n; ++c) {
             const std::int32_t quad = (n - 1) * r + c;
             const auto nearLeft = static_cast<std::uint16_t>(r * n + c);
@@ -155,15 +196,18 @@ void JoinTriangles(SceneMesh& mesh, const MeshRun& run) {
                                        0};
         }
     }
-    // The records past the last triangle stay empty, also when the blocks are built over.
+}
+
+// The records past the last triangle stay empty, also when the blocks are built over.
+void ClearUnusedTriangles(SceneMesh& mesh) {
     const auto used = static_cast<std::size_t>(mesh.TriangleCount());
     std::fill(mesh.triangles.data() + used, mesh.triangles.data() + mesh.triangles.size(), MeshTriangle{});
 }
 
 // Scales the heights, marks sea, tilts the scene about the x axis and projects every vertex for the
-// right eye, the left eye and the centre between them.
-void PlaceVertices(SceneMesh& mesh, const SceneMeshInputs& inputs, const MeshRun& run,
-                   const SceneTilt& tilt) {
+// right eye, the left eye and the centre between them. Vertex rows `rows`.
+void PlaceVertices(SceneMesh& mesh, const SceneMeshInputs& inputs, const MeshRun& run, const SceneTilt& tilt,
+                   MeshRows rows) {
     const std::int32_t n = run.samplesPerSide;
     const ProjectionParameters& parameters = inputs.parameters;
     const bool flyby = parameters.projection == kFlybyCamera;
@@ -180,7 +224,7 @@ void PlaceVertices(SceneMesh& mesh, const SceneMeshInputs& inputs, const MeshRun
     const auto shift = static_cast<float>(parameters.vertShiftLines);
     const float k = run.pictureScale;
 
-    for (std::int32_t r = 0; r < n; ++r) {
+    for (std::int32_t r = rows.first; r < rows.end; ++r) {
         for (std::int32_t c = 0; c < n; ++c) {
             const auto number = static_cast<std::size_t>(r * n + c);
             MeshVertex& vertex = mesh.vertices[number];
@@ -220,7 +264,8 @@ void PlaceVertices(SceneMesh& mesh, const SceneMeshInputs& inputs, const MeshRun
 
 }  // namespace
 
-std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs, SceneMesh storage) {
+std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs, SceneMesh storage,
+                                                       WorkTeam* team) {
     const std::optional<SouthHeights> heights = SouthHeights::Of(inputs.grid);
     if (!heights) return SceneMeshError::NoTerrain;
 
@@ -229,7 +274,7 @@ std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& in
     std::optional<SceneMesh> mesh = MeshBlocks(run.samplesPerSide, std::move(storage));
     if (!mesh) return SceneMeshError::NotEnoughMemory;
 
-    std::optional<HeightRange> range = SampleScene(*mesh, *heights, inputs, run);
+    std::optional<HeightRange> range = SampleScene(*mesh, *heights, inputs, run, team);
     if (inputs.parameters.projection == kFlybyCamera) {
         range = SweptHeightRange(*heights, inputs.flyby.pathPoints, inputs.flyby.mapOrigin, inputs.scroll,
                                  run.samplesPerSide);
@@ -240,12 +285,17 @@ std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& in
     run.highest = heightRange.highest;
     mesh->run = run;
 
-    JoinTriangles(*mesh, run);
-    PlaceVertices(*mesh, inputs, run, tilt);
+    // Each stage reads what the one before wrote on neighbouring rows, so each waits for all of it.
+    const std::int32_t n = run.samplesPerSide;
+    InRuns(n - 1, team, [&](MeshRows rows) { JoinTriangles(*mesh, run, rows); });
+    ClearUnusedTriangles(*mesh);
+    InRuns(n, team, [&](MeshRows rows) { PlaceVertices(*mesh, inputs, run, tilt, rows); });
     const ProjectionParameters& parameters = inputs.parameters;
-    ShadeTriangles(*mesh, LightFrom(parameters.illumAzimuthRadians, parameters.illumElevationRadians),
-                   inputs.frontFaceColour);
-    AverageVertexColours(*mesh);
+    const ShadingVector light = LightFrom(parameters.illumAzimuthRadians, parameters.illumElevationRadians);
+    InRuns(n - 1, team, [&](MeshRows rows) {
+        ShadeTriangles(*mesh, light, inputs.frontFaceColour, rows.first, rows.end);
+    });
+    InRuns(n, team, [&](MeshRows rows) { AverageVertexColours(*mesh, rows.first, rows.end); });
     return std::move(*mesh);
 }
 

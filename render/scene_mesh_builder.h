@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "base/work_team.h"
 #include "render/scene_mesh.h"
 #include "render/scene_mesh_inputs.h"
 
@@ -33,7 +34,9 @@ enum class SceneMeshError {
 //
 // `storage` is the previous preview's mesh, handed back so that its blocks are built over when they
 // were made for the same N (fresh pages cost more than the build); otherwise they are freed before
-// new ones are taken. The result is the same either way.
-std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs, SceneMesh storage = {});
+// new ones are taken. The result is the same either way, and so it is with a team of threads, which share
+// out the rows of each stage.
+std::variant<SceneMesh, SceneMeshError> BuildSceneMesh(const SceneMeshInputs& inputs, SceneMesh storage = {},
+                                                       WorkTeam* team = nullptr);
 
 }  // namespace vorn

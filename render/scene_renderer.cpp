@@ -9,7 +9,7 @@
 //   and RowLists, which gives each row its list as its straddling triangles numbered below `listedBelow`.
 //   Exact because the examination's limit leaves out only triangles entirely above the row until a list
 //   fills; from there RowLists works the limit out as the examination does (row_lists.h).
-// Row 2, the per-row resets: the carry set to the sky in EyePass::Paint, the cache keys in TraceScene.
+// Row 2, the per-row resets: the carry set to the sky in EyePass::Paint, the cache keys in TraceRows.
 // Row 3, the pixel lists and the first covering triangle: PixelHits, which settles the winner of every
 //   pixel a band of rows at a time, triangle by triangle in ascending number, counting tests per word and
 //   per column only where a list can fill. Its invariants, and the equality test for each, are in
@@ -52,8 +52,10 @@ public:
     // Pixels 0..end - 1 of the row, in order. The shader state and the settings are worked on in local
     // copies: the image is bytes, and a byte store could otherwise change them as far as the compiler knows.
     // The edge values come with the hits; the cache is left as shading them would have left it.
-    void Paint(std::int32_t end, EyeShader& eyeShader, const ShadeSettings& rowSettings) const {
+    void Paint(std::int32_t end, EyeShader& eyeShader, StateUse& eyeUse,
+               const ShadeSettings& rowSettings) const {
         EyeShader shader = eyeShader;
+        StateUse use = eyeUse;
         const ShadeSettings settings = rowSettings;
         const bool anaglyph = settings.viewMode == ViewMode::Anaglyph;
         const std::int32_t skyCarry = anaglyph ? AnaglyphSkyLevel(eye_) : kSkyIndex;
@@ -78,8 +80,11 @@ public:
             }
             ShadedPixel shaded;
             if (OnFrontFace(settings, winner.edges.triangle)) {
+                use.read = use.read || !use.written;
                 shaded = ShadeFrontFace(eye_, shader, settings);
             } else {
+                use.read = use.read || (anaglyph && !use.written);
+                use.written = true;
                 shaded = ShadeOnRow(eye_, shader, settings, winner.band, winner.edges, x);
                 lastEdges = &winner.edges;
             }
@@ -88,6 +93,7 @@ public:
         }
         if (lastEdges != nullptr) shader.cache = *lastEdges;
         eyeShader = shader;
+        eyeUse = use;
     }
 
 private:
@@ -160,13 +166,15 @@ EyesDrawn EyesDrawnIn(ViewMode viewMode) {
 // images.
 class RowPass {
 public:
-    RowPass(std::int32_t y, std::int32_t width, EyesDrawn eyes, SceneShaders& shaders,
-            const ShadeSettings& shade, const SceneTargets& targets, SceneWorkLists& work)
+    RowPass(std::int32_t y, std::int32_t width, EyesDrawn eyes, SceneShaders& shaders, StatesUsed& used,
+            const ShadeSettings& shade, const SceneTargets& targets, RowWork& work)
         : y_(y),
           columns_(static_cast<std::size_t>(width)),
           eyes_(eyes),
           shaders_(shaders),
           atRowStart_(shaders),
+          used_(used),
+          usedAtRowStart_(used),
           shade_(shade),
           targets_(targets),
           work_(work) {}
@@ -183,6 +191,7 @@ public:
     // once more from the row's start.
     void StopAt(std::int32_t x) {
         shaders_ = atRowStart_;
+        used_ = usedAtRowStart_;
         PaintTo(x);
         Keep(x);
     }
@@ -198,12 +207,12 @@ private:
     void PaintTo(std::int32_t end) {
         if (eyes_.left) {
             EyePass(Eye::Left, work_.leftRow.Span().first(columns_), work_.leftHits, work_.leftHits.Row(y_))
-                .Paint(end, shaders_.left, shade_);
+                .Paint(end, shaders_.left, used_.left, shade_);
         }
         if (eyes_.right) {
             EyePass(Eye::Right, work_.rightRow.Span().first(columns_), work_.rightHits,
                     work_.rightHits.Row(y_))
-                .Paint(end, shaders_.right, shade_);
+                .Paint(end, shaders_.right, used_.right, shade_);
         }
     }
 
@@ -212,9 +221,11 @@ private:
     EyesDrawn eyes_;
     SceneShaders& shaders_;
     const SceneShaders atRowStart_;
+    StatesUsed& used_;
+    const StatesUsed usedAtRowStart_;
     const ShadeSettings& shade_;
     const SceneTargets& targets_;
-    SceneWorkLists& work_;
+    RowWork& work_;
 };
 
 // Asks about pixels 0..count - 1 of a row, pumping after pixels 0, 32, 64, ...; the pixel a stop comes
@@ -248,14 +259,13 @@ bool SceneMeshComplete(const SceneMesh& mesh) {
            mesh.projected.size() >= vertices && mesh.projectedCentre.size() >= vertices;
 }
 
-TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
-                        const SceneTargets& targets, RenderObserver& observer, SceneWorkLists& work,
-                        std::optional<ListCaps> caps) {
+std::variant<TracePlan, TraceOutcome> PlanTrace(const SceneMesh& mesh, const RenderSettings& settings,
+                                                const SceneTargets& targets, TriangleExtents& extents,
+                                                RowLists& rowLists, std::optional<ListCaps> caps,
+                                                WorkTeam* team) {
     if (!SceneMeshComplete(mesh)) return TraceOutcome::NothingToTrace;
     const std::int32_t n = mesh.run.samplesPerSide;
     const ListCaps limits = caps.value_or(DefaultListCaps(n));
-    const std::int32_t rowCap = std::max(limits.rowList, 1);
-    const std::int32_t pixelCap = std::max(limits.pixelList, 1);
     const Picture picture = ClipToTargets(settings, targets);
     const std::span<const ProjectedVertex> projected =
         (settings.viewMode == ViewMode::Centre ? mesh.projectedCentre : mesh.projected)
@@ -266,42 +276,60 @@ TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, S
 
     const RowSpan rows = VerticalExtent(projected, picture.height);
     const EyesDrawn eyes = EyesDrawnIn(settings.viewMode);
-    if (!work.extents.Measure(triangles, projected, picture.width, rows, eyes))
+    if (!extents.Measure(triangles, projected, picture.width, rows, eyes, team))
         return TraceOutcome::NothingToTrace;
     if (rows.Empty()) return TraceOutcome::Finished;
-    if (!work.rows.Start(work.extents, rows, rowCap) ||
-        (eyes.left && !work.leftHits.Start(work.extents, Eye::Left, picture.width, rows)) ||
-        (eyes.right && !work.rightHits.Start(work.extents, Eye::Right, picture.width, rows)) ||
-        !ReserveWork(work.leftRow, static_cast<std::size_t>(picture.width)) ||
-        !ReserveWork(work.rightRow, static_cast<std::size_t>(picture.width))) {
-        return TraceOutcome::NothingToTrace;
-    }
+    if (!rowLists.Start(extents, rows, std::max(limits.rowList, 1))) return TraceOutcome::NothingToTrace;
     const ShadeSettings shade{settings.viewMode, settings.colourScale, settings.frontFaceColour, n,
                               settings.lowResolution};
+    return TracePlan{settings.viewMode, shade, picture.width, rows, eyes, std::max(limits.pixelList, 1)};
+}
 
-    for (std::int32_t y = rows.first; y <= rows.last; ++y) {
+bool StartRowWork(const TracePlan& plan, const TriangleExtents& extents, RowWork& work) {
+    return (!plan.eyes.left || work.leftHits.Start(extents, Eye::Left, plan.width, plan.rows)) &&
+           (!plan.eyes.right || work.rightHits.Start(extents, Eye::Right, plan.width, plan.rows)) &&
+           ReserveWork(work.leftRow, static_cast<std::size_t>(plan.width)) &&
+           ReserveWork(work.rightRow, static_cast<std::size_t>(plan.width));
+}
+
+TraceOutcome TraceRows(const TracePlan& plan, const RowLists& rows, RowWork& work, SceneShaders& shaders,
+                       const SceneTargets& targets, RenderObserver& observer, RowSpan band,
+                       StatesUsed& used) {
+    for (std::int32_t y = band.first; y <= band.last; ++y) {
         // Who wins each pixel is settled a band of rows ahead.
-        if ((y - rows.first) % PixelHits::kBandRows == 0) {
-            if (eyes.left) work.leftHits.Find(work.rows, y, pixelCap);
-            if (eyes.right) work.rightHits.Find(work.rows, y, pixelCap);
+        if ((y - plan.rows.first) % PixelHits::kBandRows == 0) {
+            if (plan.eyes.left) work.leftHits.Find(rows, y, plan.pixelCap);
+            if (plan.eyes.right) work.rightHits.Find(rows, y, plan.pixelCap);
         }
-        const RowLists::Row rowList = work.rows.Of(y);
+        const RowLists::Row rowList = rows.Of(y);
         shaders.left.cache.triangle = kNoCachedTriangle;
         shaders.right.cache.triangle = kNoCachedTriangle;
-        RowPass row(y, picture.width, eyes, shaders, shade, targets, work);
+        RowPass row(y, plan.width, plan.eyes, shaders, used, plan.shade, targets, work);
         // The whole row is painted at once; the stop checks and pumps between its pixels then run over it.
         // Nothing a pump does reaches the mesh, the hits or the shaders.
         if (rowList.listed) row.Paint();
-        const std::int32_t checked = rowList.listed ? picture.width : std::min(picture.width, 1);
+        const std::int32_t checked = rowList.listed ? plan.width : std::min(plan.width, 1);
         if (const std::optional<std::int32_t> stop = AskBeforePixels(observer, checked)) {
             row.StopAt(*stop);
             return TraceOutcome::Stopped;
         }
-        if (rowList.listed) row.Keep(picture.width);
-        OutputRow(settings.viewMode, targets, y, picture.width);
+        if (rowList.listed) row.Keep(plan.width);
+        OutputRow(plan.viewMode, targets, y, plan.width);
         observer.RowFinished(y);
     }
     return TraceOutcome::Finished;
+}
+
+TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
+                        const SceneTargets& targets, RenderObserver& observer, SceneWorkLists& work,
+                        std::optional<ListCaps> caps) {
+    const std::variant<TracePlan, TraceOutcome> planned =
+        PlanTrace(mesh, settings, targets, work.extents, work.rows, caps);
+    if (const TraceOutcome* outcome = std::get_if<TraceOutcome>(&planned)) return *outcome;
+    const TracePlan& plan = std::get<TracePlan>(planned);
+    if (!StartRowWork(plan, work.extents, work.rowWork)) return TraceOutcome::NothingToTrace;
+    StatesUsed used;
+    return TraceRows(plan, work.rows, work.rowWork, shaders, targets, observer, plan.rows, used);
 }
 
 }  // namespace vorn

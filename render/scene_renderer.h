@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 #include "platform/surface.h"
 #include "render/pixel_hits.h"
@@ -70,15 +71,21 @@ enum class TraceOutcome {
     NothingToTrace,  // no usable mesh or no memory for the work lists: the picture stays as it was
 };
 
-// The renderer's work memory, kept from one rendering to the next.
-struct SceneWorkLists {
-    TriangleExtents extents;
-    RowLists rows;
+// The work memory a run of rows needs of its own: each eye's hits, and its row painted before it reaches
+// the image.
+struct RowWork {
     PixelHits leftHits;
     PixelHits rightHits;
     // Each eye's row is painted here first and reaches its image once the row's stop checks pass.
     platform::Block<std::uint8_t> leftRow;
     platform::Block<std::uint8_t> rightRow;
+};
+
+// The renderer's work memory, kept from one rendering to the next.
+struct SceneWorkLists {
+    TriangleExtents extents;
+    RowLists rows;
+    RowWork rowWork;
 };
 
 // The sky everywhere: both images whole, the strip's W x 4 and the window's W x H.
@@ -100,5 +107,43 @@ bool SceneMeshComplete(const SceneMesh& mesh);
 TraceOutcome TraceScene(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
                         const SceneTargets& targets, RenderObserver& observer, SceneWorkLists& work,
                         std::optional<ListCaps> caps = std::nullopt);
+
+// TraceScene in steps, for renderings that share the rows out: what is settled once for the whole picture
+// (the picture's rows and columns, the triangles' extents and the row lists), then runs of rows, each with
+// work memory of its own.
+struct TracePlan {
+    ViewMode viewMode = ViewMode::Centre;
+    ShadeSettings shade;
+    std::int32_t width = 0;
+    RowSpan rows;  // the rows rendered
+    EyesDrawn eyes;
+    std::int32_t pixelCap = 0;
+};
+
+// Nothing to trace, or nothing on any row (Finished); otherwise the plan, with `extents` and `rows` ready.
+// The triangles are measured on the team's threads if there is one.
+std::variant<TracePlan, TraceOutcome> PlanTrace(const SceneMesh& mesh, const RenderSettings& settings,
+                                                const SceneTargets& targets, TriangleExtents& extents,
+                                                RowLists& rows, std::optional<ListCaps> caps = std::nullopt,
+                                                WorkTeam* team = nullptr);
+// Makes `work` ready for any run of the plan's rows; false when the memory cannot be had.
+bool StartRowWork(const TracePlan& plan, const TriangleExtents& extents, RowWork& work);
+
+// Whether an eye's pixels read the shader state they started from (a front-face pixel hands on the last
+// shade, an anaglyph level out of range repeats the previous one) before some pixel set all of it anew.
+struct StateUse {
+    bool read = false;
+    bool written = false;
+};
+struct StatesUsed {
+    StateUse left;
+    StateUse right;
+};
+
+// Rows band.first..band.last of the plan, as TraceScene paints them from `shaders`; band.first is the first
+// row rendered or kBandRows rows on from it. Nothing but `work`, `shaders` and the band's rows of the
+// targets is written; `used` tells how the band's pixels used the states they started from.
+TraceOutcome TraceRows(const TracePlan& plan, const RowLists& rows, RowWork& work, SceneShaders& shaders,
+                       const SceneTargets& targets, RenderObserver& observer, RowSpan band, StatesUsed& used);
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "render/scene_shading.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -66,7 +67,8 @@ ShadingVector LightFrom(float azimuthRadians, float elevationRadians) {
     return Unit(light);
 }
 
-void ShadeTriangles(SceneMesh& mesh, const ShadingVector& light, std::int32_t frontFaceColour) {
+void ShadeTriangles(SceneMesh& mesh, const ShadingVector& light, std::int32_t frontFaceColour,
+                    std::int32_t firstRow, std::int32_t endRow) {
     const std::int32_t n = mesh.run.samplesPerSide;
     const std::int32_t quads = n - 1;
     if (quads <= 0 || n > kMaxSamplesPerSide) return;
@@ -79,7 +81,7 @@ void ShadeTriangles(SceneMesh& mesh, const ShadingVector& light, std::int32_t fr
     // directions and one way to the eye. A row of quads is lit first in a loop without branches, which the
     // compiler can run several quads at a time; every quantity is computed exactly as for a lone triangle.
     std::array<float, kMaxSamplesPerSide> evenBrightness, evenFacing, oddBrightness, oddFacing;
-    for (std::int32_t r = 0; r < quads; ++r) {
+    for (std::int32_t r = std::max(firstRow, 0); r < std::min(endRow, quads); ++r) {
         const MeshVertex* nearRow = vertices + static_cast<std::ptrdiff_t>(r) * n;
         const MeshVertex* farRow = nearRow + n;
         for (std::int32_t c = 0; c < quads; ++c) {
@@ -123,34 +125,47 @@ void ShadeTriangles(SceneMesh& mesh, const ShadingVector& light, std::int32_t fr
     }
 }
 
-void AverageVertexColours(SceneMesh& mesh) {
-    const std::int32_t count = mesh.TriangleCount();
-    const std::size_t vertexCount = mesh.vertices.size();
+void AverageVertexColours(SceneMesh& mesh, std::int32_t firstRow, std::int32_t endRow) {
+    const std::int32_t n = mesh.run.samplesPerSide;
+    const std::int32_t quads = n - 1;
+    if (static_cast<std::size_t>(std::max(n, 0)) * static_cast<std::size_t>(std::max(n, 0)) >
+        mesh.vertices.size()) {
+        return;
+    }
     MeshVertex* vertices = mesh.vertices.data();
     float* shares = mesh.shareCounts.data();
     const MeshTriangle* triangles = mesh.triangles.data();
-    // The sea mark is only a mark: every sum starts at 0, as every count does.
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        vertices[i].seaColour = 0.0f;
-        shares[i] = 0.0f;
-    }
-    for (std::int32_t t = 0; t < count; ++t) {
-        const MeshTriangle& triangle = triangles[t];
-        if (triangle.colour == -1) continue;
-        const auto colour = static_cast<float>(triangle.colour);
-        for (const std::uint16_t number : triangle.vertex) {
-            vertices[number].seaColour += colour;
-            shares[number] += 1.0f;
+    const auto triangle = [&](std::int32_t r, std::int32_t c, std::int32_t half) -> const MeshTriangle* {
+        if (r < 0 || r >= quads || c < 0 || c >= quads) return nullptr;
+        return &triangles[2 * (quads * r + c) + half];
+    };
+    for (std::int32_t r = std::max(firstRow, 0); r < std::min(endRow, n); ++r) {
+        for (std::int32_t c = 0; c < n; ++c) {
+            // The triangles that have the vertex as a corner, in ascending number: both of the quad behind
+            // it on the left (its far right corner), the second of the quad behind it (far left), the
+            // first of the quad on its left (near right) and both of its own quad (near left). Their
+            // colours are summed in that order, the sea mark being only a mark: every sum starts at 0.
+            const MeshTriangle* around[6] = {triangle(r - 1, c - 1, 0), triangle(r - 1, c - 1, 1),
+                                             triangle(r - 1, c, 1),     triangle(r, c - 1, 0),
+                                             triangle(r, c, 0),         triangle(r, c, 1)};
+            float sum = 0.0f;
+            float count = 0.0f;
+            for (const MeshTriangle* touching : around) {
+                if (touching == nullptr || touching->colour == -1) continue;
+                sum += static_cast<float>(touching->colour);
+                count += 1.0f;
+            }
+            const auto i = static_cast<std::size_t>(r * n + c);
+            vertices[i].seaColour = sum;
+            shares[i] = count;
+            const std::int32_t vertexShares = TruncateToInt32(count);
+            const std::int16_t colour =
+                vertexShares >= 1
+                    ? static_cast<std::int16_t>(TruncateToInt32(sum / static_cast<float>(vertexShares)))
+                    : std::int16_t{-1};
+            mesh.projected[i].colour = colour;
+            mesh.projectedCentre[i].colour = colour;
         }
-    }
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        const std::int32_t vertexShares = TruncateToInt32(shares[i]);
-        const std::int16_t colour =
-            vertexShares >= 1 ? static_cast<std::int16_t>(
-                                    TruncateToInt32(vertices[i].seaColour / static_cast<float>(vertexShares)))
-                              : std::int16_t{-1};
-        mesh.projected[i].colour = colour;
-        mesh.projectedCentre[i].colour = colour;
     }
 }
 

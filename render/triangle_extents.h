@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 
+#include "base/work_team.h"
 #include "platform/memory.h"
 #include "render/pixel_shader.h"
 #include "render/scene_mesh.h"
@@ -60,10 +61,11 @@ struct PictureTriangle {
 // with the columns and rows. The others can win no pixel.
 class TriangleExtents {
 public:
-    // Measures against the rows rendered of a picture `width` columns wide, for the eyes drawn. False when
-    // a triangle has a vertex number outside `projected` or the memory cannot be had.
+    // Measures against the rows rendered of a picture `width` columns wide, for the eyes drawn, the
+    // triangles shared out over the team's threads if there is one. False when a triangle has a vertex
+    // number outside `projected` or the memory cannot be had.
     bool Measure(std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
-                 std::int32_t width, RowSpan rows, EyesDrawn eyes);
+                 std::int32_t width, RowSpan rows, EyesDrawn eyes, WorkTeam* team = nullptr);
 
     std::size_t Count() const { return count_; }
     // A triangle that faces away has its top below its bottom.
@@ -82,9 +84,19 @@ public:
 
 private:
     static int Side(Eye eye) { return eye == Eye::Left ? 0 : 1; }
+    // Triangles first..end - 1, whose changes in the straddling count go to `straddling` and whose entries
+    // in the lists of the triangles in the picture start at `first`; how many each eye listed.
+    struct Run {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        std::int32_t* straddling = nullptr;
+        std::size_t listed[2] = {0, 0};
+    };
     template <bool Left, bool Right>
     bool MeasureEyes(std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
-                     std::int32_t width, RowSpan rows);
+                     std::int32_t width, RowSpan rows, Run& run);
+    bool MeasureRun(std::span<const MeshTriangle> triangles, std::span<const ProjectedVertex> projected,
+                    std::int32_t width, RowSpan rows, EyesDrawn eyes, Run& run);
 
     std::size_t count_ = 0;
     RowSpan rows_;

@@ -71,7 +71,8 @@ TEST(OverheadMapThreads, EveryPumpAndTheMapAreThoseOfOneThread) {
         int columns;
         int rows;
     };
-    for (const Size size : {Size{200, 150}, Size{1000, 300}, Size{517, 411}}) {
+    // The last is drawn from three pieces of colours, each made when the drawing reaches it.
+    for (const Size size : {Size{200, 150}, Size{1000, 300}, Size{517, 411}, Size{2300, 40}}) {
         SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
         const std::filesystem::path matrix = folder.Path() / "map.raw";
         testing::WriteRelief(matrix, size.columns, size.rows, Relief::Rugged);
@@ -81,11 +82,12 @@ TEST(OverheadMapThreads, EveryPumpAndTheMapAreThoseOfOneThread) {
         for (const int threads : {2, all}) {
             EXPECT_TRUE(Draw(matrix, size.columns, size.rows, threads) == one) << threads << " threads";
         }
-        // Stopped a third of the way: the drawn prefix, the rest in the background colour.
-        const std::size_t stopAt = one.pumps.size() / 3;
-        const Drawing stopped = Draw(matrix, size.columns, size.rows, 1, stopAt);
-        ASSERT_LT(stopped.columnsDrawn, size.columns);
-        EXPECT_TRUE(Draw(matrix, size.columns, size.rows, all, stopAt) == stopped);
+        // Stopped a third or five sixths of the way: the drawn prefix, the rest in the background colour.
+        for (const std::size_t stopAt : {one.pumps.size() / 3, one.pumps.size() * 5 / 6}) {
+            const Drawing stopped = Draw(matrix, size.columns, size.rows, 1, stopAt);
+            ASSERT_LT(stopped.columnsDrawn, size.columns);
+            EXPECT_TRUE(Draw(matrix, size.columns, size.rows, all, stopAt) == stopped) << "stop at " << stopAt;
+        }
     }
 }
 

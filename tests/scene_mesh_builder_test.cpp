@@ -557,5 +557,40 @@ TEST(SceneMeshBuilder, BuildingOverThePreviousMeshGivesTheFreshResult) {
     }
 }
 
+// The stages share their rows out over threads: any number of them builds the same bytes, on a rugged
+// scene with sea, with hidden triangles and samples outside the grid, at both sizes and both cameras.
+TEST(SceneMeshBuilder, AnyNumberOfThreadsBuildsTheSameMesh) {
+    const auto rugged = [](std::int32_t x, std::int32_t y) {
+        const std::uint32_t h =
+            (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u);
+        return static_cast<std::int16_t>(Rolling(x, y) + static_cast<std::int32_t>(h % 97u) - 40);
+    };
+    SceneFixture scene(rugged);
+    const struct {
+        int projection;
+        std::int32_t areaFactor;
+        int terrainView;
+        platform::Point centre;
+    } cases[] = {{kForeground, 1, kIslandAndOcean, {320, 240}},
+                 {kBackground, 4, kMountainAndPlain, {300, 200}},
+                 {kBackground, 2, kIslandAndOcean, {180, 100}}};
+    for (const auto& c : cases) {
+        scene.parameters.projection = c.projection;
+        scene.parameters.terrainView = c.terrainView;
+        scene.parameters.seaLevel = 20;
+        SceneMeshInputs inputs = scene.Inputs();
+        inputs.areaFactor = c.areaFactor;
+        inputs.camera = {c.centre, 0.6f};
+        const SceneMesh one = Built(inputs);
+        ASSERT_NE(one.vertices.data(), nullptr);
+        for (const int threads : {2, 3, 7, 300}) {
+            WorkTeam team(threads);
+            auto result = BuildSceneMesh(inputs, {}, &team);
+            ASSERT_TRUE(std::holds_alternative<SceneMesh>(result));
+            EXPECT_TRUE(SameMesh(one, std::get<SceneMesh>(result))) << c.areaFactor << " " << threads;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorn
