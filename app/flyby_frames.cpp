@@ -119,6 +119,33 @@ ScenePictureOutcome RenderFlybyFrame(const Program& program, std::int32_t k, pla
     return RenderScenePicture(program, settings, shaders, observer, work);
 }
 
+std::optional<FlybyFrameJob> FlybyFrameJobOf(const Program& program, platform::Size client, ViewMode viewMode) {
+    if (program.projection.projection != kFlybyCamera || !program.flybyPath.windowPoints) return std::nullopt;
+    auto grid = CopyOfLiveGrid(program.grid);
+    if (!grid) return std::nullopt;
+    // The map placed for that client area, as every frame's mesh inputs have it.
+    const SceneMeshInputs inputs = MeshInputsOf(program, client, MeshCamera{});
+    FlybyFrameJob job;
+    job.grid = std::move(*grid);
+    job.terrain = program.terrain;
+    job.projection = program.projection;
+    const auto points = program.flybyPath.windowPoints->Span();
+    job.pathPoints.assign(points.begin(), points.end());
+    job.stepAngle = program.flybyPath.stepAngle;
+    job.startAzimuth = program.flybyPath.startAzimuth;
+    job.altitude = inputs.flyby.altitude;
+    job.mapOrigin = inputs.flyby.mapOrigin;
+    job.scroll = inputs.scroll;
+    job.clientWidth = client.width;
+    job.clientHeight = client.height;
+    job.areaFactor = inputs.areaFactor;
+    job.frontFaceColour = inputs.frontFaceColour;
+    job.settings = {viewMode, program.projection.colourScale, program.frontFaceColour,
+                    program.flyby.resolution == kLowResolution, client.width, client.height};
+    job.cameraShift = inputs.camera.centre;  // from a camera at the origin
+    return job;
+}
+
 void RenderFlybySingleFrame(Program& program, const FlybyFrameTracer& trace) {
     program.flags.flybyRunning = true;
     TraceFrame(program, trace);
@@ -139,33 +166,6 @@ FrameSteps OnThisThread(const FlybyFrameTracer& trace) {
 
 ViewMode FlybyViewMode(int colourScale) {
     return colourScale == kRedBlueScale || colourScale == kBlueRedScale ? ViewMode::Anaglyph : ViewMode::Centre;
-}
-
-// What frame k of the run is made from, as the program holds it when the run starts.
-std::optional<FlybyFrameJob> JobOf(const Program& program) {
-    if (program.projection.projection != kFlybyCamera || !program.flybyPath.windowPoints) return std::nullopt;
-    auto grid = CopyOfLiveGrid(program.grid);
-    if (!grid) return std::nullopt;
-    const WindowMetrics& main = program.mainWindow;
-    FlybyFrameJob job;
-    job.grid = std::move(*grid);
-    job.terrain = program.terrain;
-    job.projection = program.projection;
-    const auto points = program.flybyPath.windowPoints->Span();
-    job.pathPoints.assign(points.begin(), points.end());
-    job.stepAngle = program.flybyPath.stepAngle;
-    job.startAzimuth = program.flybyPath.startAzimuth;
-    job.altitude = program.flyby.altitude;
-    job.mapOrigin = {program.mapView.originX, program.mapView.originY};
-    job.scroll = {program.mapView.scrollX, program.mapView.scrollY};
-    job.clientWidth = main.clientWidth;
-    job.clientHeight = main.clientHeight;
-    job.areaFactor = program.mapView.areaFactor;
-    job.frontFaceColour = program.frontFaceColour;
-    job.settings = {FlybyViewMode(program.projection.colourScale), program.projection.colourScale,
-                    program.frontFaceColour, program.flyby.resolution == kLowResolution, main.clientWidth,
-                    main.clientHeight};
-    return job;
 }
 
 // Frames built and traced on worker threads ahead of the one being written. The program still goes
@@ -268,7 +268,10 @@ void RenderFlybyPath(Program& program, const std::filesystem::path& path, const 
                      int threads) {
     std::optional<FramesAhead> ahead;
     RunFlybyPath(program, path, title, [&]() -> FrameSteps {
-        std::optional<FlybyFrameJob> job = threads > 1 ? JobOf(program) : std::nullopt;
+        const platform::Size window{program.mainWindow.clientWidth, program.mainWindow.clientHeight};
+        std::optional<FlybyFrameJob> job =
+            threads > 1 ? FlybyFrameJobOf(program, window, FlybyViewMode(program.projection.colourScale))
+                        : std::nullopt;
         if (!job) return OnThisThread([](Program& p) { return RenderScene(p); });
         ahead.emplace(std::move(*job), program.flyby.frameCount, threads);
         return ahead->Steps();

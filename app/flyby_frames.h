@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
+#include "app/flyby_frames_ahead.h"
 #include "app/program.h"
 #include "app/scene_picture.h"
 #include "platform/geometry.h"
@@ -37,6 +39,10 @@ FlybyFrameLook FlybyFrameLookOf(const Program& program);
 ScenePictureOutcome RenderFlybyFrame(const Program& program, std::int32_t k, platform::Size client,
                                      ViewMode viewMode, SceneShaders& shaders, RenderObserver& observer,
                                      ScenePictureWork& work);
+
+// What every frame of a run in a client area of `client` is made from, copied from the program so that
+// frames can be built and traced away from it: Entire Path's at the window's size, an export's at its own.
+std::optional<FlybyFrameJob> FlybyFrameJobOf(const Program& program, platform::Size client, ViewMode viewMode);
 
 // "Single &Frame": ray-traces the frame the last preview built, writing nothing.
 void RenderFlybySingleFrame(Program& program, const FlybyFrameTracer& trace);

@@ -16,7 +16,6 @@
 #include "app/ui_services.h"
 #include "app/worker_threads.h"
 #include "base/in_order_work.h"
-#include "map/overhead_map.h"
 
 namespace vorn {
 
@@ -87,35 +86,6 @@ std::optional<OutputError> EncodeFrames(Program& program, const VideoChoice& cho
         if (auto failure = RenderHere(program, k, choice, look, shaders, work, sink, stopped)) return failure;
     }
     return std::nullopt;
-}
-
-// What every frame of the video is made from, copied from the program, so that frames can be built and
-// traced away from it: the window's run for a client area of choice.client.
-std::optional<FlybyFrameJob> VideoJobOf(const Program& program, const VideoChoice& choice, ViewMode viewMode) {
-    if (program.projection.projection != kFlybyCamera || !program.flybyPath.windowPoints) return std::nullopt;
-    auto grid = CopyOfLiveGrid(program.grid);
-    if (!grid) return std::nullopt;
-    // The map placed for that client area, as every frame's mesh inputs have it.
-    const SceneMeshInputs inputs = MeshInputsOf(program, choice.client, MeshCamera{});
-    FlybyFrameJob job;
-    job.grid = std::move(*grid);
-    job.terrain = program.terrain;
-    job.projection = program.projection;
-    const auto points = program.flybyPath.windowPoints->Span();
-    job.pathPoints.assign(points.begin(), points.end());
-    job.stepAngle = program.flybyPath.stepAngle;
-    job.startAzimuth = program.flybyPath.startAzimuth;
-    job.altitude = inputs.flyby.altitude;
-    job.mapOrigin = inputs.flyby.mapOrigin;
-    job.scroll = inputs.scroll;
-    job.clientWidth = choice.client.width;
-    job.clientHeight = choice.client.height;
-    job.areaFactor = inputs.areaFactor;
-    job.frontFaceColour = inputs.frontFaceColour;
-    job.settings = {viewMode, program.projection.colourScale, program.frontFaceColour,
-                    program.flyby.resolution == kLowResolution, choice.client.width, choice.client.height};
-    job.cameraShift = inputs.camera.centre;  // from a camera at the origin
-    return job;
 }
 
 // A frame's eye images composed by the view mode, as the renderer composes them into the window.
@@ -197,7 +167,7 @@ void ExportFlybyVideo(Program& program, const std::filesystem::path& path, Video
     const FlybyFrameLook look = FlybyFrameLookOf(program);
     FrameSink sink(program, writer, choice, look);
     const int threads = WorkerThreads();
-    std::optional<FlybyFrameJob> job = threads > 1 ? VideoJobOf(program, choice, look.viewMode) : std::nullopt;
+    std::optional<FlybyFrameJob> job = threads > 1 ? FlybyFrameJobOf(program, choice.client, look.viewMode) : std::nullopt;
     std::optional<OutputError> failure = job ? EncodeFramesAhead(program, choice, look, sink, std::move(*job), threads)
                                              : EncodeFrames(program, choice, look, sink);
     // A video stopped before its first frame is no video: the old file stays.
