@@ -193,13 +193,30 @@ FlybyFrameAhead TraceFlybyFrameAhead(const FlybyFrameJob& job, std::int32_t fram
     FillSceneSky(targets, job.clientWidth, job.clientHeight);
     ahead.ended = StartingFrom(kUnmapped);
     AheadObserver observer(ahead.ended, job.settings.viewMode, stop);
-    if (TraceScene(*ahead.mesh, job.settings, ahead.ended, targets, observer, scratch.work) !=
-        TraceOutcome::Finished) {
-        return ahead;
+    SceneWorkLists& work = scratch.work;
+    const auto planned = PlanTrace(*ahead.mesh, job.settings, targets, work.extents, work.rows);
+    StatesUsed used;
+    TraceOutcome outcome = TraceOutcome::NothingToTrace;
+    if (const TracePlan* plan = std::get_if<TracePlan>(&planned)) {
+        if (!StartRowWork(*plan, work.extents, work.rowWork)) return ahead;
+        outcome = TraceRows(*plan, work.rows, work.rowWork, ahead.ended, targets, observer, plan->rows, used);
+    } else {
+        outcome = std::get<TraceOutcome>(planned);
     }
+    if (outcome != TraceOutcome::Finished) return ahead;
     ahead.pumps = observer.pumps;
     ahead.leftSettled = ahead.ended.left.lastShade != kUnmapped;
     ahead.rightSettled = ahead.ended.right.lastShade != kUnmapped;
+
+    // The renderer kept count: no pixel of a painted eye read the state the frame started from, so any
+    // start paints it the same and no second look is needed.
+    const ViewMode view = job.settings.viewMode;
+    if (!(LeftPass(view) && used.left.read) && !(RightPass(view) && used.right.read)) {
+        ahead.usable = true;
+        ahead.left = std::move(left);
+        ahead.right = std::move(right);
+        return ahead;
+    }
 
     // After the row where every eye painted has mapped a pixel of its own nothing of the start is left;
     // up to it, a picture that reads its start shows it.
@@ -207,10 +224,9 @@ FlybyFrameAhead TraceFlybyFrameAhead(const FlybyFrameJob& job, std::int32_t fram
     FillSceneSky(again, job.clientWidth, job.clientHeight);
     SceneShaders other = StartingFrom(kOtherStart);
     PrefixObserver prefix(observer.settledRow, stop);
-    const TraceOutcome outcome = TraceScene(*ahead.mesh, job.settings, other, again, prefix, scratch.work);
-    if (outcome == TraceOutcome::NothingToTrace || stop.stop_requested()) return ahead;
+    const TraceOutcome second = TraceScene(*ahead.mesh, job.settings, other, again, prefix, scratch.work);
+    if (second == TraceOutcome::NothingToTrace || stop.stop_requested()) return ahead;
     const std::int32_t rows = observer.settledRow ? *observer.settledRow + 1 : job.clientHeight;
-    const ViewMode view = job.settings.viewMode;
     if (LeftPass(view) && !SameRows(*left, *scratch.left, rows)) return ahead;
     if (RightPass(view) && !SameRows(*right, *scratch.right, rows)) return ahead;
 
