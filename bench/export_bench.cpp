@@ -25,6 +25,7 @@
 #include "app/scene_picture.h"
 #include "flyby/video_file.h"
 #include "headless_program.h"
+#include "rolling_hills.h"
 #include "render/scene_mesh_builder.h"
 #include "resources/command_ids.h"
 
@@ -45,18 +46,6 @@ public:
     void RowFinished(std::int32_t) override {}
 };
 
-void WriteRollingHills(const std::filesystem::path& path) {
-    std::ofstream file(path, std::ios::binary);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const double hills = 300.0 * (1.0 + std::sin(x / 40.0) * std::cos(y / 55.0));
-            const int height = static_cast<int>(hills) + (x * 7 + y * 13) % 23;
-            file.put(static_cast<char>(height & 0xFF));
-            file.put(static_cast<char>(height >> 8));
-        }
-    }
-}
-
 class LoadedHills : public bench::HeadlessProgram {
 public:
     LoadedHills()
@@ -64,7 +53,7 @@ public:
           folder(std::filesystem::temp_directory_path() / ("vorn_export_bench_" + std::to_string(getpid()))) {
         std::filesystem::create_directories(folder);
         const std::filesystem::path matrix = folder / "hills.raw";
-        WriteRollingHills(matrix);
+        bench::WriteRollingHills(matrix, kSide);
         host.QueueFile(platform::ChosenFile{matrix.string(), matrix.filename().string()});
         host.QueueDialog({"IDD_DIALOG1",
                           {headless::SetText{1021, std::to_string(kSide)},

@@ -17,6 +17,7 @@
 
 #include "app/worker_threads.h"
 #include "headless_program.h"
+#include "rolling_hills.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 
@@ -27,18 +28,6 @@ namespace headless = platform::headless;
 
 constexpr int kSide = 1024;
 
-void WriteRollingHills(const std::filesystem::path& path) {
-    std::ofstream file(path, std::ios::binary);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const double hills = 300.0 * (1.0 + std::sin(x / 40.0) * std::cos(y / 55.0));
-            const int height = static_cast<int>(hills) + (x * 7 + y * 13) % 23;
-            file.put(static_cast<char>(height & 0xFF));
-            file.put(static_cast<char>(height >> 8));
-        }
-    }
-}
-
 // The program on the headless host after a flyby preview of the whole path.
 class PreviewedFlyby : public bench::HeadlessProgram {
 public:
@@ -48,7 +37,7 @@ public:
           folder(std::filesystem::temp_directory_path() / ("vorn_flyby_bench_" + std::to_string(getpid()))) {
         std::filesystem::create_directories(folder);
         const std::filesystem::path matrix = folder / "hills.raw";
-        WriteRollingHills(matrix);
+        bench::WriteRollingHills(matrix, kSide);
 
         host.QueueFile(platform::ChosenFile{matrix.string(), matrix.filename().string()});
         host.QueueDialog({matrix_format_dialog::kTemplateName,
