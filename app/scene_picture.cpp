@@ -51,28 +51,39 @@ bool Provide(platform::Surface& surface, int width, int height) {
     return true;
 }
 
-}  // namespace
+// The renderer's window target is the picture: it gets each row composed by the view mode.
+SceneTargets Targets(ScenePictureWork& work) {
+    return {work.left, work.right, work.strip, work.picture};
+}
 
-ScenePictureOutcome RenderScenePicture(const Program& program, const ScenePictureSettings& settings,
-                                       SceneShaders& shaders, RenderObserver& observer, ScenePictureWork& work) {
+// The mesh built for the settings' client size and the surfaces of that size, the sky painted: what
+// either trace starts from. Nothing to build or no memory: false.
+bool PrepareScenePicture(const Program& program, const ScenePictureSettings& settings, ScenePictureWork& work,
+                         WorkTeam* team) {
     const platform::Size size = settings.client;
-    auto built = BuildSceneMesh(MeshInputsOf(program, size, settings.frameCamera), std::move(work.mesh));
+    auto built =
+        BuildSceneMesh(MeshInputsOf(program, size, settings.frameCamera), std::move(work.mesh), team);
     if (std::holds_alternative<SceneMeshError>(built)) {
         work.mesh = SceneMesh{};
         // Without terrain the window's picture would be the sky alone; nothing here is worth exporting.
-        return ScenePictureOutcome::NotEnoughMemory;
+        return false;
     }
     work.mesh = std::move(std::get<SceneMesh>(built));
     if (!Provide(work.left, size.width, size.height) || !Provide(work.right, size.width, size.height) ||
         !Provide(work.strip, size.width, 4) || !Provide(work.picture, size.width, size.height))
-        return ScenePictureOutcome::NotEnoughMemory;
+        return false;
+    FillSceneSky(Targets(work), size.width, size.height);
+    return true;
+}
 
-    // The renderer's window target is the picture: it gets each row composed by the view mode.
-    const SceneTargets targets{work.left, work.right, work.strip, work.picture};
-    FillSceneSky(targets, size.width, size.height);
-    const RenderSettings render{settings.viewMode, program.projection.colourScale, program.frontFaceColour,
-                                settings.lowResolution, size.width, size.height};
-    switch (TraceScene(work.mesh, render, shaders, targets, observer, work.lists)) {
+RenderSettings RenderSettingsOf(const Program& program, const ScenePictureSettings& settings) {
+    return {settings.viewMode,      program.projection.colourScale, program.frontFaceColour,
+            settings.lowResolution, settings.client.width,          settings.client.height};
+}
+
+ScenePictureOutcome Finish(const Program& program, TraceOutcome traced, ScenePictureWork& work,
+                           platform::Size size) {
+    switch (traced) {
         case TraceOutcome::Stopped:
             return ScenePictureOutcome::Stopped;
         case TraceOutcome::NothingToTrace:
@@ -82,6 +93,29 @@ ScenePictureOutcome RenderScenePicture(const Program& program, const ScenePictur
     }
     DrawLegend(program, work.picture, size);
     return ScenePictureOutcome::Finished;
+}
+
+}  // namespace
+
+ScenePictureOutcome RenderScenePicture(const Program& program, const ScenePictureSettings& settings,
+                                       SceneShaders& shaders, RenderObserver& observer,
+                                       ScenePictureWork& work) {
+    if (!PrepareScenePicture(program, settings, work, nullptr)) return ScenePictureOutcome::NotEnoughMemory;
+    const TraceOutcome traced = TraceScene(work.mesh, RenderSettingsOf(program, settings), shaders,
+                                           Targets(work), observer, work.lists);
+    return Finish(program, traced, work, settings.client);
+}
+
+ScenePictureOutcome RenderScenePictureOnTeam(const Program& program, const ScenePictureSettings& settings,
+                                             const SceneShaders& shaders, WorkTeam* team,
+                                             const std::atomic<bool>& stop, const BetweenBands& between,
+                                             ScenePictureWork& work) {
+    if (!PrepareScenePicture(program, settings, work, team)) return ScenePictureOutcome::NotEnoughMemory;
+    SceneShaders states = shaders;
+    const TraceOutcome traced =
+        TraceSceneInBands(work.mesh, RenderSettingsOf(program, settings), states, Targets(work), stop,
+                          work.bandedLists, team, std::nullopt, between);
+    return Finish(program, traced, work, settings.client);
 }
 
 }  // namespace vorn

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 
 #include "app/program.h"
+#include "base/work_team.h"
 #include "platform/geometry.h"
 #include "platform/surface.h"
+#include "render/banded_trace.h"
 #include "render/scene_mesh_inputs.h"
 #include "render/scene_renderer.h"
 
@@ -28,7 +31,8 @@ struct ScenePictureSettings {
 // and the picture, which holds slot numbers as the window's own picture does: the scene and its legend.
 struct ScenePictureWork {
     SceneMesh mesh;
-    SceneWorkLists lists;
+    SceneWorkLists lists;         // one thread's
+    BandedWorkLists bandedLists;  // a team's
     platform::Surface left;
     platform::Surface right;
     platform::Surface strip;
@@ -44,30 +48,35 @@ enum class ScenePictureOutcome { Finished, Stopped, NotEnoughMemory };
 ScenePictureOutcome RenderScenePicture(const Program& program, const ScenePictureSettings& settings,
                                 SceneShaders& shaders, RenderObserver& observer, ScenePictureWork& work);
 
+// The same picture, its mesh built and its rows traced by `team` (one thread without one), the calling
+// thread among them: the same bytes as above, the shaders after it aside. The team reads the program's
+// grid only while the calling thread works in the same mesh build, so nothing changes it meanwhile; the
+// trace reads only `work`. Between the bands it traces, the calling thread runs `between`, which may set
+// `stop` to end the picture unfinished.
+ScenePictureOutcome RenderScenePictureOnTeam(const Program& program, const ScenePictureSettings& settings,
+                                             const SceneShaders& shaders, WorkTeam* team,
+                                             const std::atomic<bool>& stop, const BetweenBands& between,
+                                             ScenePictureWork& work);
+
 }  // namespace vorn
 
 namespace vorn {
 
 // Keeps the program responsive while a picture is made away from the window: messages are served as
 // the window's renderer serves them, and Stop Operation (which clears OperationFlags.exportRunning)
-// ends the picture. `rowFinished` is told of each finished row, for progress.
+// ends the picture.
 class ExportObserver final : public RenderObserver {
 public:
-    using RowFinishedCall = void (*)(Program& program, std::int32_t row);
-    explicit ExportObserver(Program& program, RowFinishedCall rowFinished = nullptr)
-        : program_(program), rowFinished_(rowFinished) {}
+    explicit ExportObserver(Program& program) : program_(program) {}
 
     bool StopRequested() override { return !program_.flags.exportRunning; }
     // The flag changes only while messages are dispatched.
     std::int32_t PixelsBeforeStop(std::int32_t pixels) override { return StopRequested() ? 0 : pixels; }
     void Pump() override;
-    void RowFinished(std::int32_t row) override {
-        if (rowFinished_ != nullptr) rowFinished_(program_, row);
-    }
+    void RowFinished(std::int32_t) override {}
 
 private:
     Program& program_;
-    RowFinishedCall rowFinished_;
 };
 
 }  // namespace vorn

@@ -1,6 +1,8 @@
 // What the exports cost on the headless host, each beside the work it must keep up with:
 // - Export Picture at 3840 x 2160 of a 4X-area scene (N = 256): the mesh built for that size and the
 //   picture rendered, beside the renderer alone on that mesh at that size (the issue asks within 1.3x);
+// - the whole Export Picture command at 3840 x 2160 (background, N = 256), PNG written, on one thread and
+//   on every core;
 // - Export Flyby as Video of 50 frames at 1920 x 1080: rendering the frames and encoding them, apart,
 //   the encoder on one thread (it must not take longer than rendering); and the whole command on one
 //   worker thread and on every core.
@@ -117,6 +119,24 @@ void BM_Renderer3840x2160Alone(benchmark::State& state) {
     }
 }
 
+// The whole command, Export Picture at 3840 x 2160 of the background scene into a PNG file, on range(0)
+// threads (0: every core, as the program runs).
+void BM_ExportPictureCommand3840x2160(benchmark::State& state) {
+    const auto threads = static_cast<int>(state.range(0));
+    SetWorkerThreads(threads > 0 ? std::optional<int>(threads) : std::nullopt);
+    state.counters["threads"] = WorkerThreads();
+    TracedScene scene(115);
+    if (!scene.Ready()) return state.SkipWithError("the preview did not build a scene");
+    const std::filesystem::path path = scene.folder / "export.png";
+    for (auto _ : state) {
+        scene.host.QueueDialog({"IDD_EXPORTPICTURE", {headless::Click{1304}}, platform::IDOK});
+        scene.host.QueueFile(platform::ChosenFile{path.string(), path.filename().string()});
+        scene.Command(ID_FILE_EXPORTPICTURE);
+    }
+    if (!std::filesystem::exists(path)) state.SkipWithError("the picture was not written");
+    SetWorkerThreads(std::nullopt);
+}
+
 // A flyby of 50 frames previewed at 4X area.
 class PreviewedFlyby : public LoadedHills {
 public:
@@ -197,6 +217,11 @@ void BM_ExportFlybyVideo50Frames1920x1080(benchmark::State& state) {
 
 BENCHMARK(BM_ExportPicture3840x2160MeshAndRender)->Unit(benchmark::kMillisecond)->Arg(115)->Arg(114);
 BENCHMARK(BM_Renderer3840x2160Alone)->Unit(benchmark::kMillisecond)->Arg(115)->Arg(114);
+BENCHMARK(BM_ExportPictureCommand3840x2160)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(0);
 BENCHMARK(BM_Video50Frames1920x1080Rendering)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Video50Frames1920x1080EncodingOneThread)
     ->Unit(benchmark::kMillisecond)

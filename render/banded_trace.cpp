@@ -62,7 +62,8 @@ void ClearToSky(const SceneTargets& targets, RowSpan rows) {
 
 TraceOutcome TraceSceneInBands(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
                                const SceneTargets& targets, const std::atomic<bool>& stop,
-                               BandedWorkLists& work, WorkTeam* team, std::optional<ListCaps> caps) {
+                               BandedWorkLists& work, WorkTeam* team, std::optional<ListCaps> caps,
+                               const BetweenBands& between) {
     const std::variant<TracePlan, TraceOutcome> planned =
         PlanTrace(mesh, settings, targets, work.extents, work.rows, caps, team);
     if (const TraceOutcome* outcome = std::get_if<TraceOutcome>(&planned)) return *outcome;
@@ -74,6 +75,11 @@ TraceOutcome TraceSceneInBands(const SceneMesh& mesh, const RenderSettings& sett
     std::vector<char> started(threads, 0);
     std::vector<BandTrace> traced(static_cast<std::size_t>(bands));
     StopFlagObserver observer(stop);
+    std::atomic<std::int32_t> rowsFinished{0};
+    // The caller's thread is thread 0, in the team and without one.
+    const auto callerTurn = [&](int thread) {
+        if (thread == 0 && between) between(rowsFinished.load(std::memory_order_relaxed));
+    };
 
     RunParts(team, bands, [&](std::int32_t band, int thread) {
         BandTrace& result = traced[static_cast<std::size_t>(band)];
@@ -85,8 +91,10 @@ TraceOutcome TraceSceneInBands(const SceneMesh& mesh, const RenderSettings& sett
         }
         ready = 1;
         result.after = shaders;
-        result.outcome = TraceRows(plan, work.rows, own, result.after, targets, observer,
-                                   BandRows(plan, band), result.used);
+        const RowSpan rows = BandRows(plan, band);
+        result.outcome = TraceRows(plan, work.rows, own, result.after, targets, observer, rows, result.used);
+        rowsFinished.fetch_add(static_cast<std::int32_t>(rows.Count()), std::memory_order_relaxed);
+        callerTurn(thread);
     });
     for (const BandTrace& band : traced) {
         if (band.outcome != TraceOutcome::Finished) return band.outcome;
@@ -110,6 +118,7 @@ TraceOutcome TraceSceneInBands(const SceneMesh& mesh, const RenderSettings& sett
         const TraceOutcome outcome =
             TraceRows(plan, work.rows, work.threads[0], state, targets, observer, rows, used);
         if (outcome != TraceOutcome::Finished) return outcome;
+        callerTurn(0);
     }
     shaders = state;
     return TraceOutcome::Finished;

@@ -43,6 +43,7 @@ struct Case {
     bool island;
     std::int32_t frontFaceColour;
     std::optional<ListCaps> caps;
+    bool lowResolution = false;  // a flyby frame at Low resolution
 };
 
 std::string Describe(const Case& c, const ViewCase& view, int threads) {
@@ -52,6 +53,7 @@ std::string Describe(const Case& c, const ViewCase& view, int threads) {
          << " front=" << c.frontFaceColour << " view=" << static_cast<int>(view.viewMode)
          << " scale=" << view.colourScale << " threads=" << threads;
     if (c.caps) text << " caps=" << c.caps->rowList << "/" << c.caps->pixelList;
+    if (c.lowResolution) text << " low";
     return text.str();
 }
 
@@ -99,8 +101,8 @@ void ExpectSameAsOneThread(const Case& c, const ViewCase& view, int& framesWithT
     recipe.vertMagPercent = 250;
     recipe.frontFaceColour = c.frontFaceColour;
     const SceneMesh mesh = testing::GenerateMesh(recipe);
-    const RenderSettings settings{view.viewMode, view.colourScale, c.frontFaceColour,
-                                  false,         c.width,          c.height};
+    const RenderSettings settings{view.viewMode,   view.colourScale, c.frontFaceColour,
+                                  c.lowResolution, c.width,          c.height};
     const Rendering one =
         testing::Render(Renderer::Production, mesh, settings, c.caps, std::nullopt, EarlierStates());
     const auto window = one.picture.window.Pixels();
@@ -131,6 +133,8 @@ TEST(BandedTrace, SameAsOneThreadOnRuggedTerrain) {
         {24, 128, 96, Relief::Rugged, Camera::Background, false, 1, ListCaps{20, 2}},
         {24, 128, 96, Relief::Moderate, Camera::Foreground, true, 120, ListCaps{7, 3}},
         {128, 640, 480, Relief::Rugged, Camera::Foreground, false, 1, std::nullopt},
+        {48, 320, 240, Relief::Rugged, Camera::Background, true, 1, std::nullopt, true},
+        {32, 200, 150, Relief::Moderate, Camera::Foreground, false, 60, std::nullopt, true},
     };
     int framesWithTerrain = 0;
     int frames = 0;

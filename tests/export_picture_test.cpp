@@ -1,14 +1,16 @@
 // Export Picture on the real program: at the window's size it is Save As's picture; at another size it
 // is the picture a window of that size shows, with its legend and palette, and the window keeps its own;
-// the overhead map is exported whole.
+// the overhead map is exported whole. On any number of threads the file is the same.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/worker_threads.h"
 #include "hill_matrix.h"
 #include "overhead_map_fixture.h"
 #include "picture_decoders.h"
@@ -128,6 +130,43 @@ TEST_F(ExportPicture, At1920x1080ItIsTheWindowOfThatSizesPictureAndTheWindowKeep
     EXPECT_EQ(exported.indices, shown.indices);
 }
 
+// Each view ray traced in the window (one thread), then exported on several: at the window's size the
+// export is Save As's picture, and at another size every thread count writes the same file.
+TEST_F(ExportPicture, OnAnyNumberOfThreadsEveryViewIsTheOneThreadPicture) {
+    TraceHill();
+    for (const int view : {ID_RAYTRACE_CENTER, ID_RAYTRACE_LEFT, ID_RAYTRACE_RIGHT, ID_RAYTRACE_BLUERED}) {
+        running.Command(view);
+        ASSERT_EQ(program().stage, ProgramStage::RayTraced);
+        const fs::path bitmap = folder.Path() / "scene.bmp";
+        SaveAs(bitmap);
+        const testing::DecodedPicture saved = DecodeBitmap(ReadBytes(bitmap));
+        ASSERT_GT(saved.width, 0);
+        std::vector<std::uint8_t> oneThread;
+        for (const int threads : {1, 2, 3, 0}) {
+            SCOPED_TRACE("view " + std::to_string(view) + ", threads " + std::to_string(threads));
+            SetWorkerThreads(threads > 0 ? std::optional<int>(threads) : std::nullopt);
+            const fs::path png = folder.Path() / "window.png";
+            Export(png, {headless::Click{1301}});
+            const testing::DecodedPicture exported = DecodePng(png);
+            EXPECT_EQ(exported.width, saved.width);
+            EXPECT_EQ(exported.height, saved.height);
+            EXPECT_EQ(exported.table, saved.table);
+            EXPECT_TRUE(exported.indices == saved.indices);
+
+            const fs::path large = folder.Path() / "large.png";
+            Export(large, {headless::Click{1302}});
+            if (threads == 1) {
+                oneThread = ReadBytes(large);
+                ASSERT_FALSE(oneThread.empty());
+            } else {
+                EXPECT_TRUE(ReadBytes(large) == oneThread);
+            }
+        }
+        SetWorkerThreads(std::nullopt);
+        EXPECT_TRUE(running.host.Boxes().empty()) << running.LastBoxText();
+    }
+}
+
 TEST_F(ExportPicture, TypedSizesOutOfBoundsAreRefusedAndAskedAgain) {
     TraceHill();
     const fs::path png = folder.Path() / "typed.png";
@@ -154,12 +193,17 @@ TEST_F(ExportPicture, StoppedOrFailedExportWritesNothing) {
         if (program().flags.exportRunning)
             running.window->Post({platform::WM_COMMAND, platform::MAKEWPARAM(ID_OPERATION_STOP, 0), 0});
     };
-    Export(png, {headless::Click{1302}});
+    std::vector<std::uint8_t> bytes;
+    for (const int threads : {1, 4}) {
+        SetWorkerThreads(threads);
+        Export(png, {headless::Click{1302}});
+        EXPECT_TRUE(running.host.Boxes().empty());
+        bytes = ReadBytes(png);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old) << threads << " threads";
+        EXPECT_FALSE(program().flags.exportRunning);
+    }
+    SetWorkerThreads(std::nullopt);
     running.host.onPump = nullptr;
-    EXPECT_TRUE(running.host.Boxes().empty());
-    std::vector<std::uint8_t> bytes = ReadBytes(png);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
-    EXPECT_FALSE(program().flags.exportRunning);
 
     platform::SetDiskSpaceForTests(500);
     Export(png, {headless::Click{1302}});

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +12,8 @@
 #include "app/present_scene.h"
 #include "app/scene_picture.h"
 #include "app/ui_services.h"
+#include "app/worker_threads.h"
+#include "base/work_team.h"
 
 namespace vorn {
 
@@ -50,27 +54,38 @@ std::optional<platform::Size> ChooseSceneSize(Program& program) {
     }
 }
 
-// Every 16 rows the progress, in the status line over the picture on show.
-void ShowRowProgress(Program& program, std::int32_t row) {
-    if (row % 16 != 0) return;
+// The rows finished so far, in the status line over the picture on show.
+void ShowRowProgress(Program& program, std::int32_t rowsFinished) {
     char text[64];
-    std::snprintf(text, sizeof text, "Exporting Picture, Row %ld", static_cast<long>(row + 1));
+    std::snprintf(text, sizeof text, "Exporting Picture, Row %ld", static_cast<long>(rowsFinished));
     ShowStatusLine(program, text);
 }
 
-// The window's picture made again for a client area of `size`. At the window's own size the picture is
-// the one Save As writes: the same width cut to a multiple of 4, the same shaders at its start.
+// The window's picture made again for a client area of `size`, on every core. At the window's own size
+// the picture is the one Save As writes: the same width cut to a multiple of 4, the same shaders at its
+// start.
 void ExportScene(Program& program, platform::Size size, bool windowSize) {
     const ScenePictureSettings settings{size, std::nullopt, program.viewMode,
                                         program.projection.projection == kFlybyCamera &&
                                             program.flyby.resolution == kLowResolution};
     const bool sceneIncomplete = program.sceneIncomplete;
-    SceneShaders shaders = program.shadersBeforeTrace;
     ScenePictureWork work;
     SetRayTraceBusyMenus(program);
     program.flags.exportRunning = true;
-    ExportObserver observer(program, ShowRowProgress);
-    const ScenePictureOutcome outcome = RenderScenePicture(program, settings, shaders, observer, work);
+    const int threads = WorkerThreads();
+    const std::unique_ptr<WorkTeam> team = threads > 1 ? std::make_unique<WorkTeam>(threads) : nullptr;
+    std::atomic<bool> stop{false};
+    std::int32_t rowsShown = -1;
+    // Between its bands the window's thread serves the window: progress, and Stop Operation.
+    const auto serveWindow = [&](std::int32_t rowsFinished) {
+        if (rowsFinished != rowsShown) ShowRowProgress(program, rowsShown = rowsFinished);
+        PumpMessages(program);
+        if (!program.flags.exportRunning) stop.store(true);
+    };
+    const ScenePictureOutcome outcome = RenderScenePictureOnTeam(
+        program, settings, program.shadersBeforeTrace, team.get(), stop, serveWindow, work);
+    // A Stop Operation given while the last bands were traced elsewhere still counts.
+    PumpMessages(program);
     const bool stopped = !program.flags.exportRunning || outcome == ScenePictureOutcome::Stopped;
     program.flags.exportRunning = false;
     program.flags.rayTraceStop = false;
