@@ -75,7 +75,10 @@ TraceOutcome TraceSceneInBands(const SceneMesh& mesh, const RenderSettings& sett
     std::vector<char> started(threads, 0);
     std::vector<BandTrace> traced(static_cast<std::size_t>(bands));
     StopFlagObserver observer(stop);
-    std::atomic<std::int32_t> rowsFinished{0};
+    // Rows outside the plan are the sky already: finished before the first band.
+    const std::int32_t height = std::min(settings.height, targets.window.Height());
+    std::atomic<std::int32_t> rowsFinished{
+        std::max(0, height - static_cast<std::int32_t>(plan.rows.Count()))};
     // The caller's thread is thread 0, in the team and without one.
     const auto callerTurn = [&](int thread) {
         if (thread == 0 && between) between(rowsFinished.load(std::memory_order_relaxed));
@@ -93,6 +96,7 @@ TraceOutcome TraceSceneInBands(const SceneMesh& mesh, const RenderSettings& sett
         result.after = shaders;
         const RowSpan rows = BandRows(plan, band);
         result.outcome = TraceRows(plan, work.rows, own, result.after, targets, observer, rows, result.used);
+        if (result.outcome != TraceOutcome::Finished) return;
         rowsFinished.fetch_add(static_cast<std::int32_t>(rows.Count()), std::memory_order_relaxed);
         callerTurn(thread);
     });

@@ -19,8 +19,9 @@ struct BandedWorkLists {
     std::vector<RowWork> threads;
 };
 
-// What the calling thread does after each band it traces, told how many rows the bands finished so far
-// have: a window's thread serves its messages there, and may set the trace's stop flag.
+// What the calling thread does after each band it traces, told how many of the picture's rows are
+// finished (those the trace need not paint among them): a window's thread serves its messages there, and
+// may set the trace's stop flag.
 using BetweenBands = std::function<void(std::int32_t rowsFinished)>;
 
 // TraceScene with the picture's bands of rows (PixelHits::kBandRows each) shared out over the team's
@@ -32,7 +33,8 @@ using BetweenBands = std::function<void(std::int32_t rowsFinished)>;
 // off the front face sets the last and the previous shade, and reads them only in the anaglyph) before
 // reading it (a front-face pixel hands the last shade on); a band that read its states where they differ
 // from what the bands above left is traced once more from those, its rows cleared to the sky first.
-// Ends early, with the targets half painted, once `stop` is set. `between` runs on the calling thread only.
+// Ends early, with the targets half painted, once `stop` is set. `between` runs on the calling thread
+// only, after each band it finished.
 TraceOutcome TraceSceneInBands(const SceneMesh& mesh, const RenderSettings& settings, SceneShaders& shaders,
                                const SceneTargets& targets, const std::atomic<bool>& stop,
                                BandedWorkLists& work, WorkTeam* team,

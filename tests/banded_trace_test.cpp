@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "render/banded_trace.h"
 #include "scene_render_fixture.h"
@@ -162,6 +165,48 @@ TEST(BandedTrace, AStopEndsTheRendering) {
     EXPECT_EQ(TraceSceneInBands(mesh, {ViewMode::Centre, kHeightScale, 1, false, recipe.width, recipe.height},
                                 shaders, targets, stop, work, &team),
               TraceOutcome::Stopped);
+}
+
+// What the calling thread is told between its bands: rows finished, counting the untraced sky, up to the
+// whole picture without a team; only on the calling thread with one; and a stop set there ends the rest.
+TEST(BandedTrace, TheCallerIsToldTheRowsFinishedBetweenItsBandsAndMayStop) {
+    TerrainRecipe recipe;
+    recipe.n = 48;
+    recipe.relief = Relief::Rugged;
+    const SceneMesh mesh = testing::GenerateMesh(recipe);
+    const RenderSettings settings{ViewMode::Centre, kHeightScale, 1, false, recipe.width, recipe.height};
+    const auto trace = [&](WorkTeam* team, const BetweenBands& between, std::atomic<bool>& stop) {
+        ScenePicture picture(recipe.width, recipe.height);
+        const SceneTargets targets = picture.Targets();
+        FillSceneSky(targets, recipe.width, recipe.height);
+        SceneShaders shaders;
+        BandedWorkLists work;
+        return TraceSceneInBands(mesh, settings, shaders, targets, stop, work, team, std::nullopt, between);
+    };
+
+    std::vector<std::int32_t> told;
+    std::atomic<bool> stop{false};
+    EXPECT_EQ(trace(
+                  nullptr, [&](std::int32_t rows) { told.push_back(rows); }, stop),
+              TraceOutcome::Finished);
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LT(told.front(), recipe.height);
+    EXPECT_EQ(told.back(), recipe.height);
+
+    WorkTeam team(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    int elsewhere = 0;
+    EXPECT_EQ(trace(
+                  &team, [&](std::int32_t) { elsewhere += std::this_thread::get_id() != caller; }, stop),
+              TraceOutcome::Finished);
+    EXPECT_EQ(elsewhere, 0);
+
+    int calls = 0;
+    EXPECT_EQ(trace(
+                  nullptr, [&](std::int32_t) { ++calls, stop.store(true); }, stop),
+              TraceOutcome::Stopped);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
