@@ -19,7 +19,7 @@ set(CPACK_PACKAGE_CONTACT "Vorn maintainers <maintainers@vorn.invalid>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (FFmpeg's libavcodec, libavformat and libswscale for the videos among them)
+# The libraries the program links (FFmpeg's libavcodec and libavformat for the videos among them)
 # are found by dpkg-shlibdeps; the window font is read from its file.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
