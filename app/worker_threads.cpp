@@ -31,4 +31,9 @@ void SetWorkerThreads(std::optional<int> threads) {
     chosen = threads ? std::optional<int>(std::max(1, *threads)) : std::nullopt;
 }
 
+std::unique_ptr<WorkTeam> MakeWorkTeam() {
+    const int threads = WorkerThreads();
+    return threads > 1 ? std::make_unique<WorkTeam>(threads) : nullptr;
+}
+
 }  // namespace vorn

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+
+#include "base/work_team.h"
 
 namespace vorn {
 
@@ -8,5 +11,8 @@ namespace vorn {
 // script driver, a benchmark) chose a number. The desktop program never does.
 int WorkerThreads();
 void SetWorkerThreads(std::optional<int> threads);
+
+// A team of WorkerThreads() threads, the caller's among them; none when that is the caller alone.
+std::unique_ptr<WorkTeam> MakeWorkTeam();
 
 }  // namespace vorn

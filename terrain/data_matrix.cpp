@@ -32,10 +32,28 @@ void ReverseBytes(std::span<std::byte> data) {
     }
 }
 
+// Big-endian rows into the machine's order, a part of rows on each of the team's threads.
+void ReverseRows(std::span<std::byte> data, const MatrixFormat& format, WorkTeam* team) {
+    const std::size_t elementSize = static_cast<std::size_t>(MatrixElementSize(format.elementType));
+    const std::size_t partBytes =
+        std::size_t{matrix::kRowsPerPart} * static_cast<std::size_t>(format.columns) * elementSize;
+    RunParts(team, matrix::RowParts(format.rows), [&](std::int32_t part, int) {
+        const std::size_t first = static_cast<std::size_t>(part) * partBytes;
+        if (first >= data.size()) return;
+        const std::span<std::byte> rows = data.subspan(first, std::min(partBytes, data.size() - first));
+        if (elementSize == 2) {
+            ReverseBytes<std::uint16_t>(rows);
+        } else {
+            ReverseBytes<std::uint32_t>(rows);
+        }
+    });
+}
+
 template <class Rules>
-std::optional<GridStore> Convert(std::span<const std::byte> data, const MatrixFormat& format) {
+std::optional<GridStore> Convert(std::span<const std::byte> data, const MatrixFormat& format,
+                                 WorkTeam* team) {
     const matrix::RawRows raw{data, static_cast<std::size_t>(format.columns), format.columns, format.rows};
-    return matrix::ConvertRows<Rules>(raw, format.missingValue, format.columnOrder, format.rowOrder);
+    return matrix::ConvertRows<Rules>(raw, format.missingValue, format.columnOrder, format.rowOrder, team);
 }
 
 // The numbers the load derives from the spacing divide the scene's
@@ -107,25 +125,20 @@ bool ReadMatrixData(const std::string& path, std::uint64_t offset, std::span<std
     return true;
 }
 
-std::optional<GridStore> BuildMatrixStore(std::span<std::byte> data, const MatrixFormat& format) {
-    if (format.byteOrder == kBigEndian) {
-        if (MatrixElementSize(format.elementType) == 2) {
-            ReverseBytes<std::uint16_t>(data);
-        } else {
-            ReverseBytes<std::uint32_t>(data);
-        }
-    }
+std::optional<GridStore> BuildMatrixStore(std::span<std::byte> data, const MatrixFormat& format,
+                                          WorkTeam* team) {
+    if (format.byteOrder == kBigEndian) ReverseRows(data, format, team);
     switch (format.elementType) {
         case kMatrixUInt16:
-            return Convert<matrix::UInt16Rules>(data, format);
+            return Convert<matrix::UInt16Rules>(data, format, team);
         case kMatrixInt32:
-            return Convert<matrix::Int32Rules>(data, format);
+            return Convert<matrix::Int32Rules>(data, format, team);
         case kMatrixUInt32:
-            return Convert<matrix::UInt32Rules>(data, format);
+            return Convert<matrix::UInt32Rules>(data, format, team);
         case kMatrixFloat32:
-            return Convert<matrix::Float32Rules>(data, format);
+            return Convert<matrix::Float32Rules>(data, format, team);
         default:
-            return Convert<matrix::Int16Rules>(data, format);
+            return Convert<matrix::Int16Rules>(data, format, team);
     }
 }
 

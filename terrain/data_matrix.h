@@ -14,6 +14,8 @@
 // matrix store of a terrain. Nothing here touches the window.
 namespace vorn {
 
+class WorkTeam;
+
 // Why a description does not fit its file, in the order the checks run.
 enum class MatrixFormatProblem { IncorrectHorizontalUnits, IncorrectRowColumn, NegativeMissingValue };
 
@@ -44,7 +46,9 @@ bool ReadMatrixData(const std::string& path, std::uint64_t offset, std::span<std
 // endian elements are turned into native order in place): the lowest valid
 // element becomes 0, missing elements 0, every height limited to
 // -32766 .. 32766, row 0 the south edge and element 0 the west edge.
-// nullopt when the store cannot be allocated.
-std::optional<GridStore> BuildMatrixStore(std::span<std::byte> data, const MatrixFormat& format);
+// The rows are shared out over `team`'s threads, if there is one. nullopt
+// when the store cannot be allocated.
+std::optional<GridStore> BuildMatrixStore(std::span<std::byte> data, const MatrixFormat& format,
+                                          WorkTeam* team = nullptr);
 
 }  // namespace vorn

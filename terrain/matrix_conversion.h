@@ -10,8 +10,10 @@
 #include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "base/numbers.h"
+#include "base/work_team.h"
 #include "terrain/elevation_grid.h"
 #include "terrain/matrix_format.h"
 
@@ -155,36 +157,60 @@ void ConvertRow(const std::byte* in, std::int16_t* out, std::size_t columns, typ
     }
 }
 
+// Rows taken together as one part of the work on a team's threads.
+inline constexpr std::int32_t kRowsPerPart = 64;
+
+inline std::int32_t RowParts(std::int32_t rows) {
+    return rows <= 0 ? 0 : (rows - 1) / kRowsPerPart + 1;
+}
+
 // The matrix store of the rows: the lowest valid element becomes 0, missing
 // elements 0; row 0 of the store is the south edge and every row runs west
-// to east. nullopt when the store cannot be allocated.
+// to east. The rows are shared out in parts over `team`'s threads, if there
+// is one. nullopt when the store cannot be allocated.
 template <class Rules>
 std::optional<GridStore> ConvertRows(const RawRows& raw, std::int32_t missingValue, std::int32_t columnOrder,
-                                     std::int32_t rowOrder) {
+                                     std::int32_t rowOrder, WorkTeam* team = nullptr) {
     using Element = typename Rules::Element;
+    using Wide = typename Rules::Wide;
     assert(RowsFit<Rules>(raw));
     const auto columns = static_cast<std::size_t>(raw.columns);
-    const auto wideMissing = static_cast<typename Rules::Wide>(missingValue);
-    auto lowestWide = Rules::kStart;
-    for (std::int32_t r = 0; r < raw.rows; ++r) {
-        lowestWide = std::min(lowestWide, LowestInRow<Rules>(RowStart<Rules>(raw, r), columns, wideMissing));
-    }
+    const auto wideMissing = static_cast<Wide>(missingValue);
+    const std::int32_t parts = RowParts(raw.rows);
+    const auto rowsOf = [&raw](std::int32_t part) {
+        return std::pair{part * kRowsPerPart, std::min(raw.rows, (part + 1) * kRowsPerPart)};
+    };
+
+    // The lowest of each part, then of the parts in order: a running minimum keeps the first of equal
+    // values (0 before -0), in any grouping the same one as a single pass over the rows.
+    std::vector<Wide> lowestOfPart(static_cast<std::size_t>(parts), Rules::kStart);
+    RunParts(team, parts, [&](std::int32_t part, int) {
+        Wide lowest = Rules::kStart;
+        for (auto [r, end] = rowsOf(part); r < end; ++r) {
+            lowest = std::min(lowest, LowestInRow<Rules>(RowStart<Rules>(raw, r), columns, wideMissing));
+        }
+        lowestOfPart[static_cast<std::size_t>(part)] = lowest;
+    });
+    Wide lowestWide = Rules::kStart;
+    for (const Wide lowest : lowestOfPart) lowestWide = std::min(lowestWide, lowest);
     const auto lowest = static_cast<Element>(lowestWide);
 
     auto store = GridStore::Allocate(raw.rows, raw.columns);
     if (!store) return std::nullopt;
     const std::optional<Element> missing = MissingElement<Rules>(missingValue);
-    for (std::int32_t r = 0; r < raw.rows; ++r) {
-        const std::byte* in = RowStart<Rules>(raw, r);
-        std::int16_t* out = store->Line(rowOrder == kSouthToNorth ? r : raw.rows - 1 - r).data();
-        // Two loops rather than one test per element that can never succeed.
-        if (missing) {
-            ConvertRow<Rules>(in, out, columns, lowest, columnOrder,
-                              [m = *missing](Element v) { return v == m; });
-        } else {
-            ConvertRow<Rules>(in, out, columns, lowest, columnOrder, [](Element) { return false; });
+    RunParts(team, parts, [&](std::int32_t part, int) {
+        for (auto [r, end] = rowsOf(part); r < end; ++r) {
+            const std::byte* in = RowStart<Rules>(raw, r);
+            std::int16_t* out = store->Line(rowOrder == kSouthToNorth ? r : raw.rows - 1 - r).data();
+            // Two loops rather than one test per element that can never succeed.
+            if (missing) {
+                ConvertRow<Rules>(in, out, columns, lowest, columnOrder,
+                                  [m = *missing](Element v) { return v == m; });
+            } else {
+                ConvertRow<Rules>(in, out, columns, lowest, columnOrder, [](Element) { return false; });
+            }
         }
-    }
+    });
     return store;
 }
 

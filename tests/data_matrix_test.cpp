@@ -14,8 +14,10 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/work_team.h"
 #include "platform/memory.h"
 #include "temp_folder.h"
 #include "terrain/matrix_conversion.h"
@@ -198,6 +200,52 @@ TEST(DataMatrixTypes, EveryTypeInBothByteOrders) {
             format.byteOrder = byteOrder;
             format.missingValue = test.missingValue;
             EXPECT_EQ(Build(Encode(test.type, byteOrder, test.values), format), test.expected);
+        }
+    }
+}
+
+// Rows shared out over a team's threads make the store of one thread, for every type, byte order and
+// orientation: a matrix of several parts and a short last one, its lowest point in the last part,
+// missing points throughout and, for floats, NaNs and infinities.
+TEST(DataMatrixTypes, OnATeamOfThreadsTheStoreIsTheSame) {
+    constexpr std::int32_t kRows = 3 * matrix::kRowsPerPart + 11;
+    constexpr std::int32_t kColumns = 37;
+    std::vector<double> values;
+    std::uint32_t noise = 12345;
+    for (std::int32_t i = 0; i < kRows * kColumns; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        values.push_back(100.0 + static_cast<double>(noise >> 20) + (noise >> 8 & 0xFF) / 256.0);
+        if (noise % 41 == 0) values.back() = 77;  // the missing value
+    }
+    values[values.size() - 5] = 3.0;
+    std::vector<double> floats = values;
+    floats[40] = kNaN;
+    floats[41] = kInfinity;
+    floats[42] = -kInfinity;
+    for (const std::int32_t type :
+         {kMatrixInt16, kMatrixUInt16, kMatrixInt32, kMatrixUInt32, kMatrixFloat32}) {
+        for (const std::int32_t byteOrder : {kLittleEndian, kBigEndian}) {
+            for (const auto& [columnOrder, rowOrder] :
+                 {std::pair{kWestToEast, kNorthToSouth}, std::pair{kEastToWest, kSouthToNorth}}) {
+                SCOPED_TRACE(::testing::Message() << "type " << type << ", byte order " << byteOrder
+                                                  << ", columns " << columnOrder);
+                MatrixFormat format = Format(type, kRows, kColumns);
+                format.byteOrder = byteOrder;
+                format.columnOrder = columnOrder;
+                format.rowOrder = rowOrder;
+                format.missingValue = 77;
+                const std::vector<std::byte> data =
+                    Encode(type, byteOrder, type == kMatrixFloat32 ? floats : values);
+                const std::vector<std::int16_t> oneThread = Build(data, format);
+                ASSERT_EQ(oneThread.size(), values.size());
+                for (const int threads : {2, 3, 7}) {
+                    WorkTeam team(threads);
+                    std::vector<std::byte> copy = data;
+                    const auto store = BuildMatrixStore(copy, format, &team);
+                    ASSERT_TRUE(store);
+                    EXPECT_TRUE(NorthFirst(*store) == oneThread) << threads << " threads";
+                }
+            }
         }
     }
 }

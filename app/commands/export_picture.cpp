@@ -13,7 +13,6 @@
 #include "app/scene_picture.h"
 #include "app/ui_services.h"
 #include "app/worker_threads.h"
-#include "base/work_team.h"
 
 namespace vorn {
 
@@ -72,8 +71,7 @@ void ExportScene(Program& program, platform::Size size, bool windowSize) {
     ScenePictureWork work;
     SetRayTraceBusyMenus(program);
     program.flags.exportRunning = true;
-    const int threads = WorkerThreads();
-    const std::unique_ptr<WorkTeam> team = threads > 1 ? std::make_unique<WorkTeam>(threads) : nullptr;
+    const std::unique_ptr<WorkTeam> team = MakeWorkTeam();
     std::atomic<bool> stop{false};
     std::int32_t rowsShown = -1;
     // Between its bands the window's thread serves the window: progress, and Stop Operation.

@@ -6,6 +6,7 @@
 #include "app/dialogs/matrix_format_dialog.h"
 #include "app/load_steps.h"
 #include "app/ui_services.h"
+#include "app/worker_threads.h"
 #include "platform/memory.h"
 #include "terrain/data_matrix.h"
 
@@ -61,7 +62,7 @@ void LoadDataMatrix(Program& program) {
         ShowErrorBox(program, "Cannot Open Matrix");
         return;
     }
-    auto store = BuildMatrixStore(data->Span(), format);
+    auto store = BuildMatrixStore(data->Span(), format, MakeWorkTeam().get());
     data->Reset();
     if (!store) {
         ShowErrorBox(program, "Not Enough Memory");
