@@ -177,8 +177,11 @@ std::optional<GridStore> ConvertRows(const RawRows& raw, std::int32_t missingVal
     const auto columns = static_cast<std::size_t>(raw.columns);
     const auto wideMissing = static_cast<Wide>(missingValue);
     const std::int32_t parts = RowParts(raw.rows);
+    // In 64 bits: the end of the last part of 2^31 - 1 rows would overflow.
     const auto rowsOf = [&raw](std::int32_t part) {
-        return std::pair{part * kRowsPerPart, std::min(raw.rows, (part + 1) * kRowsPerPart)};
+        const std::int64_t first = std::int64_t{part} * kRowsPerPart;
+        return std::pair{static_cast<std::int32_t>(first),
+                         static_cast<std::int32_t>(std::min<std::int64_t>(raw.rows, first + kRowsPerPart))};
     };
 
     // The lowest of each part, then of the parts in order: a running minimum keeps the first of equal
