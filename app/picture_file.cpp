@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/output_messages.h"
+#include "app/worker_threads.h"
 #include "flyby/png_file.h"
 #include "platform/safe_write.h"
 
@@ -22,7 +23,7 @@ std::optional<std::string_view> WritePictureFile(const std::string& path, Pictur
                                                  const ColourTable& colours) {
     std::optional<platform::WriteError> error;
     if (format == PictureFormat::Png) {
-        const auto png = PngFileBytes(size.width, size.height, indices, colours);
+        const auto png = PngFileBytes(size.width, size.height, indices, colours, MakeWorkTeam().get());
         if (!png) return "Not Enough Memory";
         error = platform::WriteFileSafely(path, *png);
     } else {

@@ -13,7 +13,7 @@ out=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build/shots}
 
-scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libgdal-dev libavcodec-dev libavformat-dev \
+scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev libgif-dev libgdal-dev libavcodec-dev libavformat-dev \
   qt6-base-dev libxkbcommon-dev xvfb xauth
 
 if [ ! -f "$build/CMakeCache.txt" ]; then

@@ -13,7 +13,7 @@ seconds="${1:-60}"
 shift || true
 
 scripts/deps.sh cmake ninja-build clang pkg-config libfuzzer-14-dev libfreetype-dev fonts-dejavu-core libpng-dev \
-  libgif-dev libgdal-dev libavcodec-dev libavformat-dev libswscale-dev libgtest-dev libgmock-dev
+  zlib1g-dev libgif-dev libgdal-dev libavcodec-dev libavformat-dev libswscale-dev libgtest-dev libgmock-dev
 
 # The replay tests are built here too, with the same instrumentation, to write the seeds.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON -DVORN_TESTS=ON \

@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libgdal-dev \
-  libavcodec-dev libavformat-dev qt6-base-dev libxkbcommon-dev dpkg-dev help2man lintian
+scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev \
+  libgif-dev libgdal-dev libavcodec-dev libavformat-dev qt6-base-dev libxkbcommon-dev dpkg-dev help2man lintian
 
 rm -f build/package/vorn_*.deb
 if ! log=$(cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF -DVORN_SANITIZE=OFF \

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libgdal-dev libavcodec-dev libavformat-dev libswscale-dev \
+scripts/deps.sh cmake ninja-build g++ pkg-config libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev libgif-dev libgdal-dev libavcodec-dev libavformat-dev libswscale-dev \
   help2man appstream libgtest-dev libgmock-dev
 
 exec scripts/build_and_test.sh build/test-release -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=ON -DVORN_QT=OFF
