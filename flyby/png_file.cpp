@@ -61,9 +61,11 @@ public:
         std::vector<Piece> done(static_cast<std::size_t>(pieces));
         RunParts(team, pieces, [&](std::int32_t piece, int) {
             const std::int32_t first = piece * rowsPerPiece;
+            // In 64 bits: the last piece of 2^31 - 1 rows would end past the 32-bit range.
+            const auto end = static_cast<std::int32_t>(
+                std::min<std::int64_t>(height_, std::int64_t{first} + rowsPerPiece));
             try {
-                done[static_cast<std::size_t>(piece)] =
-                    DeflatePiece(first, std::min(height_, first + rowsPerPiece), piece + 1 == pieces);
+                done[static_cast<std::size_t>(piece)] = DeflatePiece(first, end, piece + 1 == pieces);
             } catch (const std::bad_alloc&) {
                 // Left unmade: the picture is refused as short of memory.
             }
