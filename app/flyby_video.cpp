@@ -88,26 +88,6 @@ std::optional<OutputError> EncodeFrames(Program& program, const VideoChoice& cho
     return std::nullopt;
 }
 
-// A frame's eye images composed by the view mode, as the renderer composes them into the window.
-void ComposeEyes(const platform::Surface& left, const platform::Surface& right, ViewMode view,
-                 platform::Surface& picture) {
-    const int width = picture.Width();
-    const int height = picture.Height();
-    switch (view) {
-        case ViewMode::Anaglyph:
-            picture.Blit(0, 0, width, height, left, 0, 0, platform::RasterOp::Copy);
-            picture.Blit(0, 0, width, height, right, 0, 0, platform::RasterOp::Or);
-            break;
-        case ViewMode::RightEye:
-            picture.Blit(0, 0, width, height, right, 0, 0, platform::RasterOp::Copy);
-            break;
-        case ViewMode::LeftEye:
-        case ViewMode::Centre:
-            picture.Blit(0, 0, width, height, left, 0, 0, platform::RasterOp::Copy);
-            break;
-    }
-}
-
 // The same frames built and traced on `threads` worker threads ahead of the one the encoder takes next.
 // A frame made ahead stands in for the one made here when its picture does not depend on the shader
 // states it starts from; otherwise it is made again here, in order. The encoder works on its own threads
@@ -134,7 +114,7 @@ std::optional<OutputError> EncodeFramesAhead(Program& program, const VideoChoice
             continue;
         }
         shaders = frame.Ending(shaders);
-        ComposeEyes(*frame.left, *frame.right, look.viewMode, *picture);
+        ComposeEyes(*frame.left, *frame.right, look.viewMode, *picture, picture->Width(), picture->Height());
         DrawLegend(program, *picture, choice.client);
         if (auto failure = sink.Add(*picture)) return failure;
     }

@@ -2,24 +2,28 @@
 
 namespace vorn {
 
-void CopySceneImages(const Program& program, platform::Surface& surface) {
-    const int width = program.mainWindow.clientWidth;
-    const int height = program.mainWindow.clientHeight;
-    const SceneImage& images = program.sceneImage;
-    if (!images.left || !images.right) return;
-    switch (program.viewMode) {
+void ComposeEyes(const platform::Surface& left, const platform::Surface& right, ViewMode view,
+                 platform::Surface& surface, int width, int height) {
+    switch (view) {
         case ViewMode::Anaglyph:
-            surface.Blit(0, 0, width, height, *images.left, 0, 0, platform::RasterOp::Copy);
-            surface.Blit(0, 0, width, height, *images.right, 0, 0, platform::RasterOp::Or);
+            surface.Blit(0, 0, width, height, left, 0, 0, platform::RasterOp::Copy);
+            surface.Blit(0, 0, width, height, right, 0, 0, platform::RasterOp::Or);
             break;
         case ViewMode::RightEye:
-            surface.Blit(0, 0, width, height, *images.right, 0, 0, platform::RasterOp::Copy);
+            surface.Blit(0, 0, width, height, right, 0, 0, platform::RasterOp::Copy);
             break;
         case ViewMode::LeftEye:
         case ViewMode::Centre:
-            surface.Blit(0, 0, width, height, *images.left, 0, 0, platform::RasterOp::Copy);
+            surface.Blit(0, 0, width, height, left, 0, 0, platform::RasterOp::Copy);
             break;
     }
+}
+
+void CopySceneImages(const Program& program, platform::Surface& surface) {
+    const SceneImage& images = program.sceneImage;
+    if (!images.left || !images.right) return;
+    ComposeEyes(*images.left, *images.right, program.viewMode, surface, program.mainWindow.clientWidth,
+                program.mainWindow.clientHeight);
 }
 
 void DrawLegend(const Program& program, platform::Surface& surface, platform::Size client) {

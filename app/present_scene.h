@@ -5,8 +5,12 @@
 
 namespace vorn {
 
-// Copies the scene images to the surface by the view mode: an anaglyph is
-// the left image with the right one ORed over it.
+// Eye images composed onto the surface's top-left width x height by the view
+// mode: an anaglyph is the left image with the right one ORed over it.
+void ComposeEyes(const platform::Surface& left, const platform::Surface& right, ViewMode view,
+                 platform::Surface& surface, int width, int height);
+
+// Copies the program's scene images to the surface by its view mode, over the client area.
 void CopySceneImages(const Program& program, platform::Surface& surface);
 
 // The legend line, placed as on a client area of `client`: centred, at the top, or near the bottom
